@@ -1,0 +1,44 @@
+# Shared compile settings and small helpers for the project's targets.
+
+add_library(zandor_options INTERFACE)
+target_compile_options(zandor_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>)
+target_compile_definitions(zandor_options INTERFACE
+  GLM_ENABLE_EXPERIMENTAL
+  ZANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(ZANDOR_SANITIZE)
+  target_compile_options(zandor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zandor_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zandor_module(<target> DIRS <dir>... [DEPS <lib>...] [PRIVATE_DEPS <lib>...])
+# A static library made of every .cpp under the given directories (relative to src/).
+# Files are globbed so that a new source file needs no edit here.
+function(zandor_module target)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS M_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A module may still be empty while it is being written.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(WRITE "${stub}" "// empty module\n")
+    set(sources "${stub}")
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC zandor_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+endfunction()
+
+# zandor_test(<name> LIBS <lib>...): tests/<name>/*.cpp as one GoogleTest program.
+function(zandor_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zandor_options)
+  target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,59 @@
+#pragma once
+// Behaviour attached to an object. Hooks run in this order of life: awake (once, when the object is
+// first active), onEnable, start (before its first update), update / lateUpdate each frame,
+// onDisable, onDestroy. Trigger, pause and quit hooks are delivered by the runtime.
+#include "platform/scene/entity.h"
+#include "platform/scene/routine.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+class Collider;
+
+class Component : public Entity {
+ public:
+  ~Component() override;
+
+  Object& gameObject() const { return *object_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this component; it runs at once until its first wait and stops when
+  // the object becomes inactive or the component is destroyed.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onApplicationPause(bool) {}
+  virtual void onApplicationQuit() {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class Object;
+  friend class Runtime;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledNotified_ = false;  // onEnable ran and onDisable has not since
+  bool started_ = false;
+  bool startQueued_ = false;
+  int routineCount_ = 0;
+};
+
+}  // namespace eng
