@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng::storage {
+
+// The whole file; nothing when it is missing, not a regular file or unreadable.
+std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
+// As readBytes, as text; a leading UTF-8 byte-order mark is dropped, as text readers do.
+std::optional<std::string> readText(const std::filesystem::path& file);
+
+// Replaces `file` with exactly `data`: writes a temporary file in the same directory, flushes
+// it to the disk, then renames it over the target. Readers and crashes see the old content or
+// the new one, never a mix. The directory must exist. An existing file keeps its permissions.
+// False on any failure, which leaves the old file untouched and no temporary file behind.
+bool writeAtomic(const std::filesystem::path& file, std::span<const uint8_t> data);
+bool writeAtomic(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace eng::storage

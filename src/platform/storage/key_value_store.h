@@ -1,0 +1,59 @@
+#pragma once
+// The preferences store: integers and floats by key, kept in one JSON object in a file
+// (prefs.json in the data directory), rewritten atomically on every change.
+//
+// Types are kept apart, as in the mainstream engines: an int is written as 3, a float always
+// with a fraction or exponent (3.0, 0.7, 1e+20). getInt of a key holding a float, and getFloat
+// of a key holding an int, give the default. Setting a key replaces its value and its type.
+// A missing file is an empty store; so is a damaged one (with a warning). Entries that are not
+// numbers, or ints outside 32 bits, are dropped on load with one warning.
+// Main thread only.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng::storage {
+
+inline constexpr const char* kPrefsFileName = "prefs.json";
+
+class KeyValueStore {
+ public:
+  using Value = std::variant<int, float>;
+  using Entries = std::map<std::string, Value, std::less<>>;
+
+  // Loads `file` at once.
+  explicit KeyValueStore(std::filesystem::path file);
+
+  int getInt(std::string_view key, int defaultValue = 0) const;
+  float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+  bool hasKey(std::string_view key) const;
+
+  void setInt(std::string_view key, int value);
+  // NaN and infinities have no JSON form: they are refused with a warning.
+  void setFloat(std::string_view key, float value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  // Writes the file now (the setters already do); false when the write failed.
+  bool save();
+
+  const std::filesystem::path& file() const { return file_; }
+  const Entries& entries() const { return entries_; }
+
+  // The text form and back. parse gives nothing when the text is not a JSON object and
+  // counts the entries it had to drop in `dropped`.
+  static std::string serialize(const Entries& entries);
+  static std::optional<Entries> parse(std::string_view text, size_t* dropped = nullptr);
+
+ private:
+  void changed();
+
+  std::filesystem::path file_;
+  Entries entries_;
+  bool writeFailureLogged_ = false;
+};
+
+}  // namespace eng::storage
