@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "screens/scene_id.h"
+
+namespace Kelu {
+
+struct ExtentionHelpers {
+  static std::string GetName(SceneID scene) { return SceneNames::GetSceneName(scene); }
+};
+
+}  // namespace Kelu

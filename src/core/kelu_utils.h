@@ -1,0 +1,72 @@
+#pragma once
+// Small helpers: random picks from collections, emptiness tests, percentage rolls, angles.
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <ranges>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/base/random.h"
+#include "platform/scene/runtime.h"
+
+namespace Kelu {
+
+struct KeluUtils {
+  // `elementsCount` random elements of `list` (clamped to 0..size), every subset equally likely,
+  // in random order: each element gets a fresh random 128-bit id and the list is ordered by it.
+  template <std::ranges::input_range R>
+  static std::vector<std::ranges::range_value_t<R>> GetRandomElements(const R& list, int elementsCount) {
+    using T = std::ranges::range_value_t<R>;
+    std::vector<std::pair<eng::Guid, T>> keyed;
+    eng::Random& random = eng::Runtime::current().random();
+    for (const auto& element : list) keyed.emplace_back(random.guid(), element);
+    const int count = std::clamp(elementsCount, 0, static_cast<int>(keyed.size()));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out.push_back(keyed[static_cast<std::size_t>(i)].second);
+    return out;
+  }
+
+  // One random element, or the type's default (null for pointers) for an empty list.
+  template <std::ranges::input_range R>
+  static std::ranges::range_value_t<R> GetRandomElement(const R& list) {
+    auto picked = GetRandomElements(list, 1);
+    if (picked.empty()) return std::ranges::range_value_t<R>{};
+    return picked.front();
+  }
+
+  // True for null, for an empty sized collection and for a sequence that yields nothing.
+  template <class R>
+  static bool IsNullOrEmpty(R&& enumerable) {
+    if constexpr (std::is_pointer_v<std::remove_cvref_t<R>>) {
+      return !enumerable || IsNullOrEmpty(*enumerable);
+    } else if constexpr (std::ranges::sized_range<R>) {
+      return std::ranges::size(enumerable) <= 0;
+    } else {
+      return std::ranges::begin(enumerable) == std::ranges::end(enumerable);
+    }
+  }
+
+  // A uniform draw in 0..99.99 strictly below `percent`: 0 never succeeds, 100 always does.
+  static bool RandomPercentage(float percent) {
+    return eng::Runtime::current().random().range(0.f, 99.99f) < percent;
+  }
+
+  static constexpr float kDegToRad = 0.017453292f;
+  static double ToRadians(double val) { return static_cast<double>(kDegToRad) * val; }
+  static float ToRadians(float val) { return val * kDegToRad; }
+};
+
+struct MathUtils {
+  // Wraps into 0..360 with both ends included (360 stays 360).
+  static float Clamp360(float angle) {
+    while (angle < 0.f) angle += 360.f;
+    while (angle > 360.f) angle -= 360.f;
+    return angle;
+  }
+};
+
+}  // namespace Kelu

@@ -1,0 +1,51 @@
+#include "core/utils.h"
+
+#include "data/preference.h"
+#include "platform/base/input.h"
+
+namespace Kelu {
+
+void Utils::awake() {
+  activityContext = &eng::Platform::device();
+  plugin = activityContext->createUtilityPlugin();
+}
+
+void Utils::Vibrate(int miliseconds, int amplitude) {
+  Preference* preference = Preference::Instance();
+  if (!preference || !preference->VibrationOn()) return;
+  if (!plugin) return;  // no utility plugin on this device: stay still rather than fail
+  plugin->Vibrate(miliseconds, amplitude);
+}
+
+bool Utils::NonUITapped() {
+  const eng::Input& input = eng::Runtime::current().input();
+  if (input.touchCount() < 1) return false;
+  const eng::Touch& touch = input.touch(0);
+  return touch.phase == eng::TouchPhase::Began && !input.isOverUi(touch.fingerId);
+}
+
+bool Utils::NonUIHold() {
+  const eng::Input& input = eng::Runtime::current().input();
+  if (input.touchCount() < 1) return false;
+  const eng::Touch& touch = input.touch(0);
+  const bool over = touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Canceled;
+  return !over && !input.isOverUi(touch.fingerId);
+}
+
+bool Utils::TouchReleased() {
+  const eng::Input& input = eng::Runtime::current().input();
+  if (input.touchCount() < 1) return false;
+  const eng::TouchPhase phase = input.touch(0).phase;
+  return phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled;
+}
+
+bool Utils::IsAppInstalled(const std::string& bundleId) {
+  if (bundleId.empty()) return false;
+  try {
+    return eng::Platform::device().isAppInstalled(bundleId);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace Kelu

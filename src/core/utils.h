@@ -1,0 +1,28 @@
+#pragma once
+// The bridge to the device (vibration, installed apps) and touch tests that ignore touches on
+// user-interface controls. Only the first touch is ever examined.
+#include <memory>
+#include <string>
+
+#include "core/singleton.h"
+#include "platform/services/device.h"
+
+namespace Kelu {
+
+class Utils : public Singleton<Utils> {
+ public:
+  void awake() override;
+
+  // Vibrates when the player allows it. Without a utility plugin on the device it does nothing.
+  void Vibrate(int miliseconds, int amplitude);
+
+  static bool NonUITapped();
+  static bool NonUIHold();
+  static bool TouchReleased();
+  static bool IsAppInstalled(const std::string& bundleId);
+
+  eng::DeviceService* activityContext = nullptr;
+  std::shared_ptr<eng::UtilityPlugin> plugin;
+};
+
+}  // namespace Kelu
