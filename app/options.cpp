@@ -1,0 +1,107 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace zandor {
+namespace {
+
+template <class T>
+bool parseInteger(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseSeconds(const std::string& text, float& out) {
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used != text.size() || !std::isfinite(v) || v <= 0.0 || v > 1.0) return false;
+    out = static_cast<float>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+struct Spec {
+  bool takesValue;
+  // Returns an error text, empty when the value was accepted.
+  std::function<std::string(Options&, const std::string&)> apply;
+};
+
+const std::map<std::string, Spec>& specs() {
+  static const std::map<std::string, Spec> table = {
+      {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+      {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
+      {"--frames",
+       {true,
+        [](Options& o, const std::string& v) {
+          long n = 0;
+          if (!parseInteger(v, n) || n < 1) return std::string("--frames needs a whole number of at least 1, got '") + v + "'";
+          o.frames = n;
+          return std::string();
+        }}},
+      {"--dt",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!parseSeconds(v, o.dt)) return std::string("--dt needs seconds in (0, 1], got '") + v + "'";
+          return std::string();
+        }}},
+      {"--seed",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!parseInteger(v, o.seed)) return std::string("--seed needs a whole number >= 0, got '") + v + "'";
+          return std::string();
+        }}},
+      {"--touch-script",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("--touch-script needs a file");
+          o.touchScript = v;
+          return std::string();
+        }}},
+  };
+  return table;
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    auto it = specs().find(name);
+    if (it == specs().end()) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+    if (it->second.takesValue && !inlineValue) {
+      if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
+      value = args[++i];
+    } else if (!it->second.takesValue && inlineValue) {
+      return {std::nullopt, name + " takes no value"};
+    }
+    if (std::string error = it->second.apply(options, value); !error.empty()) return {std::nullopt, error};
+  }
+  return {options, {}};
+}
+
+std::string usage() {
+  return "Usage: zandor [options]\n"
+         "  --headless            run without a window on the virtual clock\n"
+         "  --frames N            stop after N frames (headless default 600)\n"
+         "  --dt SECONDS          fixed frame time of a headless run (default 1/60)\n"
+         "  --seed S              seed of the game's randomness (default 1)\n"
+         "  --touch-script FILE   scripted touches and back-key presses (see docs/touch-script.md)\n"
+         "  --help                this text\n";
+}
+
+}  // namespace zandor

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zandor {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  long frames = -1;  // -1: the mode's default
+  float dt = 1.f / 60.f;
+  uint64_t seed = 1;
+  std::string touchScript;
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace zandor

@@ -1,0 +1,48 @@
+#pragma once
+// Runs a game without a window: a fixed frame time on the virtual clock, scripted input, a seed.
+// The same options and build always give the same run.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/host/headless/touch_script.h"
+
+namespace eng {
+
+class App;
+class Runtime;
+
+struct HeadlessOptions {
+  long frames = 600;
+  float dt = 1.f / 60.f;
+  uint64_t seed = 1;
+  int width = 540;
+  int height = 960;
+  std::optional<TouchScript> script;
+};
+
+struct HeadlessReport {
+  long frames = 0;
+  double wallSeconds = 0.0;
+  std::vector<double> frameMicros;  // the game's own CPU time per frame
+  double medianFrameMicros() const;
+  double p95FrameMicros() const;
+};
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+
+  // Runs the whole session; returns the process exit code.
+  int run(App& app, HeadlessReport* report = nullptr);
+
+  // Called after every frame with the runtime and the frame number (screenshots, probes).
+  void setFrameObserver(std::function<void(Runtime&, long frame)> observer) { observer_ = std::move(observer); }
+
+ private:
+  HeadlessOptions options_;
+  std::function<void(Runtime&, long)> observer_;
+};
+
+}  // namespace eng

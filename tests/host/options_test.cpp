@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+namespace {
+
+TEST(Options, ParsesValuesInBothForms) {
+  auto r = zandor::parseOptions({"--headless", "--frames", "120", "--dt=0.02", "--seed", "9", "--touch-script", "t.txt"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->headless);
+  EXPECT_EQ(r.options->frames, 120);
+  EXPECT_FLOAT_EQ(r.options->dt, 0.02f);
+  EXPECT_EQ(r.options->seed, 9u);
+  EXPECT_EQ(r.options->touchScript, "t.txt");
+}
+
+TEST(Options, RejectsUnknownOptionsAndBadValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--fly"}, "unknown option '--fly' (see --help)"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames needs a whole number of at least 1, got '0'"},
+      {{"--frames", "12x"}, "--frames needs a whole number of at least 1, got '12x'"},
+      {{"--dt", "-1"}, "--dt needs seconds in (0, 1], got '-1'"},
+      {{"--dt", "nan"}, "--dt needs seconds in (0, 1], got 'nan'"},
+      {{"--seed", "-3"}, "--seed needs a whole number >= 0, got '-3'"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const Case& c : cases) {
+    auto r = zandor::parseOptions(c.args);
+    EXPECT_FALSE(r.options) << c.args[0];
+    EXPECT_EQ(r.error, c.error);
+  }
+}
+
+}  // namespace
