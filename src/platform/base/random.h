@@ -1,5 +1,6 @@
 #pragma once
 // One seedable source of randomness for the whole game, so that a run is reproducible from its seed.
+#include <compare>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

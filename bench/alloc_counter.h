@@ -1,0 +1,7 @@
+#pragma once
+// Counts heap allocations made by this program (operator new is replaced in alloc_counter.cpp).
+#include <cstdint>
+
+namespace bench {
+uint64_t allocationCount();
+}
