@@ -1,0 +1,171 @@
+#include "platform/ui/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+
+#include "platform/base/log.h"
+#include "platform/scene/runtime.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+// Internal linkage, so that another module may embed the same library.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace eng {
+namespace {
+constexpr int kPad = 1;  // empty texels around each glyph, so filtering never bleeds between glyphs
+constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+
+std::map<std::string, std::shared_ptr<Font>>& cache() {
+  static std::map<std::string, std::shared_ptr<Font>> fonts;
+  return fonts;
+}
+}  // namespace
+
+struct Font::Impl {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info{};
+  float emScale = 0.f;  // font units to em
+};
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  int a = 0, d = 0, g = 0;
+  stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+  ascent_ = static_cast<float>(a) * impl_->emScale;
+  descent_ = static_cast<float>(d) * impl_->emScale;
+  lineGap_ = static_cast<float>(g) * impl_->emScale;
+  atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasHeight, TextureFormat::Alpha8,
+                                     std::vector<uint8_t>(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0));
+  asciiAdvance_.assign(128, kUnset);
+  asciiKerning_.assign(128 * 128, kUnset);
+  glyphs_.reserve(512);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::fromMemory(std::vector<uint8_t> ttf) {
+  auto impl = std::make_unique<Impl>();
+  impl->data = std::move(ttf);
+  if (impl->data.empty()) return nullptr;
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) return nullptr;
+  impl->emScale = stbtt_ScaleForMappingEmToPixels(&impl->info, 1.f);
+  return std::shared_ptr<Font>(new Font(std::move(impl)));
+}
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+  const std::filesystem::path file = Runtime::current().resources().resolve(path);
+  const std::string key = file.string();
+  auto& fonts = cache();
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  std::shared_ptr<Font> font;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::error("Font not found: " + path);
+  } else {
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    font = fromMemory(std::move(bytes));
+    if (!font) log::error("Not a readable font: " + path);
+  }
+  fonts.emplace(key, font);
+  return font;
+}
+
+std::shared_ptr<Font> Font::defaultFont() { return load(kDefaultPath); }
+
+float Font::advance(uint32_t cp) const {
+  if (cp < 128 && !std::isnan(asciiAdvance_[cp])) return asciiAdvance_[cp];
+  int adv = 0, lsb = 0;
+  stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+  const float a = static_cast<float>(adv) * impl_->emScale;
+  if (cp < 128) asciiAdvance_[cp] = a;
+  return a;
+}
+
+float Font::kerning(uint32_t left, uint32_t right) const {
+  const bool ascii = left < 128 && right < 128;
+  const std::size_t slot = ascii ? left * 128 + right : 0;
+  if (ascii && !std::isnan(asciiKerning_[slot])) return asciiKerning_[slot];
+  const float k = static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
+                                                                   static_cast<int>(right))) *
+                  impl_->emScale;
+  if (ascii) asciiKerning_[slot] = k;
+  return k;
+}
+
+bool Font::hasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0; }
+
+int Font::bakeIndexFor(float pixelSize) {
+  for (std::size_t i = 0; i < kBakeSizes.size(); ++i)
+    if (kBakeSizes[i] >= pixelSize) return static_cast<int>(i);
+  return static_cast<int>(kBakeSizes.size()) - 1;
+}
+
+const Font::Glyph& Font::glyph(uint32_t cp, float pixelSize) {
+  const int index = bakeIndexFor(pixelSize);
+  const uint64_t key = (static_cast<uint64_t>(cp) << 8) | static_cast<uint64_t>(index);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  const Glyph g = bake(cp, index);
+  return glyphs_.emplace(key, g).first->second;
+}
+
+Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
+  const float bakeSize = kBakeSizes[static_cast<std::size_t>(sizeIndex)];
+  const float scale = impl_->emScale * bakeSize;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+  Glyph g;
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return g;  // blank (space)
+  const int cellW = w + 2 * kPad, cellH = h + 2 * kPad;
+  if (cellW > kAtlasWidth || cellH > kAtlasHeight) return g;
+
+  if (shelfX_ + cellW > kAtlasWidth) {
+    shelfY_ += shelfHeight_;
+    shelfX_ = 0;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + cellH > kAtlasHeight) {
+    // Full: start again. Texts bake what they need on their next draw.
+    if (resets_++ == 0) log::warning("Font atlas full; starting it afresh");
+    glyphs_.clear();
+    std::fill(atlas_->editPixels().begin(), atlas_->editPixels().end(), uint8_t{0});
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+  }
+  std::vector<uint8_t>& pixels = atlas_->editPixels();
+  const int px = shelfX_ + kPad, py = shelfY_ + kPad;
+  stbtt_MakeCodepointBitmap(&impl_->info, pixels.data() + static_cast<std::size_t>(py) * kAtlasWidth + px, w, h,
+                            kAtlasWidth, scale, scale, static_cast<int>(cp));
+  atlas_->markDirty();
+  shelfX_ += cellW;
+  shelfHeight_ = std::max(shelfHeight_, cellH);
+
+  // The quad includes the padding, so the glyph's soft edge is not cut.
+  const float inv = 1.f / bakeSize;
+  g.min = {static_cast<float>(x0 - kPad) * inv, static_cast<float>(-(y1 + kPad)) * inv};
+  g.max = {static_cast<float>(x1 + kPad) * inv, static_cast<float>(-(y0 - kPad)) * inv};
+  const float aw = static_cast<float>(kAtlasWidth), ah = static_cast<float>(kAtlasHeight);
+  g.uv = {static_cast<float>(px - kPad) / aw, static_cast<float>(py - kPad) / ah, static_cast<float>(px + w + kPad) / aw,
+          static_cast<float>(py + h + kPad) / ah};
+  g.visible = true;
+  return g;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// A TrueType face whose glyphs are baked on first use into one coverage atlas, at a few pixel
+// sizes; a text picks the bake size nearest above its size on screen, so glyphs stay sharp from
+// small labels to big titles. Layout metrics are in em units (multiply by the font size).
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/texture.h"
+
+namespace eng {
+
+class Font {
+ public:
+  static constexpr const char* kDefaultPath = "fonts/Comfortaa-Bold.ttf";
+  static constexpr int kAtlasWidth = 2048;
+  static constexpr int kAtlasHeight = 1024;
+  static constexpr std::array<float, 7> kBakeSizes{16.f, 24.f, 32.f, 48.f, 64.f, 96.f, 128.f};
+
+  // Cached per file under the asset root; nullptr (logged once) when missing or not a font.
+  static std::shared_ptr<Font> load(const std::string& path);
+  static std::shared_ptr<Font> defaultFont();
+  static std::shared_ptr<Font> fromMemory(std::vector<uint8_t> ttf);
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  float ascent() const { return ascent_; }    // above the baseline, > 0
+  float descent() const { return descent_; }  // below the baseline, < 0
+  float lineGap() const { return lineGap_; }
+  float advance(uint32_t codepoint) const;
+  float kerning(uint32_t left, uint32_t right) const;
+  bool hasGlyph(uint32_t codepoint) const;
+
+  struct Glyph {
+    glm::vec2 min{0.f};  // quad corners from the pen on the baseline, em units, y up
+    glm::vec2 max{0.f};
+    glm::vec4 uv{0.f};   // u0, v0 (top), u1, v1 (bottom)
+    bool visible = false;
+  };
+  // The glyph baked at the size that suits `pixelSize` on screen (baked now if new).
+  const Glyph& glyph(uint32_t codepoint, float pixelSize);
+  static int bakeIndexFor(float pixelSize);
+
+  Texture& atlas() { return *atlas_; }
+  // Times the atlas filled up and was started afresh.
+  int atlasResets() const { return resets_; }
+
+ private:
+  struct Impl;
+  explicit Font(std::unique_ptr<Impl> impl);
+  Glyph bake(uint32_t codepoint, int sizeIndex);
+
+  std::unique_ptr<Impl> impl_;
+  float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;
+  std::shared_ptr<Texture> atlas_;
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  mutable std::vector<float> asciiAdvance_;
+  mutable std::vector<float> asciiKerning_;
+  int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  int resets_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,245 @@
+#include "platform/ui/ui_system.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "platform/scene/object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/group.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_mesh.h"
+
+namespace eng {
+namespace {
+UiSystem* current = nullptr;
+
+bool sameList(const UiDrawList& a, const UiDrawList& b) {
+  if (a.vertices.size() != b.vertices.size() || a.indices.size() != b.indices.size() ||
+      a.batches.size() != b.batches.size())
+    return false;
+  for (std::size_t i = 0; i < a.batches.size(); ++i) {
+    const UiBatch &x = a.batches[i], &y = b.batches[i];
+    if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
+        x.alphaOnlyTexture != y.alphaOnlyTexture)
+      return false;
+  }
+  return (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(UiVertex)) == 0) &&
+         (a.indices.empty() || std::memcmp(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(uint32_t)) == 0);
+}
+
+// Inside a convex quad given counter-clockwise (or clockwise: both signs agree inside).
+bool insideQuad(const std::array<glm::vec2, 4>& q, glm::vec2 p) {
+  bool pos = false, neg = false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const glm::vec2 a = q[i], b = q[(i + 1) % 4];
+    const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    pos |= cross > 0.f;
+    neg |= cross < 0.f;
+  }
+  return !(pos && neg);
+}
+}  // namespace
+
+glm::vec2 uiScreenSize() { return current ? current->screenSize() : Canvas::kReferenceResolution; }
+
+UiSystem::UiSystem(Runtime& runtime)
+    : runtime_(runtime), screen_(Canvas::kReferenceResolution), link_(std::make_shared<TextureLink>()) {
+  assert(!current && "only one UiSystem may exist at a time");
+  current = this;
+  order_.reserve(16);
+  hits_.reserve(256);
+  runtime_.addSystem(this);
+  runtime_.input().setUiHitTest([this](int, glm::vec2 p) { return isOverUi(p); });
+}
+
+UiSystem::~UiSystem() {
+  runtime_.input().setUiHitTest({});
+  runtime_.removeSystem(this);
+  if (current == this) current = nullptr;
+}
+
+UiSystem* UiSystem::currentOrNull() { return current; }
+
+void UiSystem::setScreenSize(int width, int height) {
+  screen_ = {static_cast<float>(width > 0 ? width : 1), static_cast<float>(height > 0 ? height : 1)};
+}
+
+void UiSystem::setTextureStore(TextureStore* store) {
+  if (store == link_->store) return;
+  // Ids of the old store mean nothing to the new one: textures upload again on their next draw.
+  link_ = std::make_shared<TextureLink>();
+  link_->store = store;
+}
+
+void UiSystem::tick() { processInput(); }
+
+void UiSystem::render() { refresh(); }
+
+void UiSystem::refresh() {
+  // Root canvases by sort order; equal orders keep the order they were enabled in.
+  order_.clear();
+  for (Canvas* c : Canvas::enabledCanvases()) {
+    if (!c->isActiveAndEnabled() || !c->isRoot()) continue;
+    order_.push_back(c);
+    for (std::size_t i = order_.size() - 1; i > 0 && order_[i - 1]->sortOrder() > order_[i]->sortOrder(); --i)
+      std::swap(order_[i - 1], order_[i]);
+  }
+
+  back_->clear();
+  hits_.clear();
+  UiMesh mesh(*back_, link_);
+  for (Canvas* c : order_) {
+    const UiSpace space = c->space();
+    Frame root;
+    root.toScreen = space.toScreen;
+    root.rect = space.rect;
+    visit(c->gameObject(), root, true, mesh);
+  }
+  if (!sameList(*back_, *front_)) {
+    std::swap(front_, back_);
+    ++version_;
+  }
+}
+
+void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh) {
+  if (!object.activeInHierarchy()) return;
+  RectNode* rect = nullptr;
+  Group* group = nullptr;
+  Selectable* control = nullptr;
+  bool hasGraphic = false;
+  const int count = object.componentCount();
+  for (int i = 0; i < count; ++i) {
+    auto* ui = dynamic_cast<UiComponent*>(object.componentAt(i));
+    if (!ui) continue;
+    switch (ui->uiKind()) {
+      case UiComponent::Kind::Rect:
+        if (!rect) rect = static_cast<RectNode*>(ui);
+        break;
+      case UiComponent::Kind::Group:
+        if (!group && ui->enabled()) group = static_cast<Group*>(ui);
+        break;
+      case UiComponent::Kind::Selectable:
+        if (!control && ui->enabled()) control = static_cast<Selectable*>(ui);
+        break;
+      case UiComponent::Kind::Graphic: hasGraphic = true; break;
+      case UiComponent::Kind::Canvas: break;
+    }
+  }
+
+  Frame f = parent;
+  if (!isRoot) {
+    glm::vec2 local;
+    if (rect) {
+      const RectNode::Layout l = rect->layoutIn(parent.rect);
+      rect->applyLocalPosition(l.localPosition);
+      f.rect = l.rect;
+      local = l.localPosition;
+    } else {
+      local = glm::vec2(object.transform().localPosition());
+    }
+    const float press = control && control->isPressed() ? control->pressedScale() : 1.f;
+    f.toScreen = parent.toScreen * uiLocalMatrix(object, local, press);
+  }
+  if (group) {
+    f.alpha *= group->alpha();
+    if (f.alpha <= 0.f) return;  // invisible: neither drawn nor touched
+    f.interactable = f.interactable && group->interactable();
+    f.raycasts = f.raycasts && group->blocksRaycasts();
+  }
+  if (control) {
+    f.control = control;
+    if (Graphic* target = control->targetGraphic())
+      target->setStateTint(control->stateColor(control->interactable() && f.interactable));
+  }
+
+  if (hasGraphic) {
+    const glm::vec2 lo = f.rect.min, hi = f.rect.max();
+    for (int i = 0; i < count; ++i) {
+      auto* ui = dynamic_cast<UiComponent*>(object.componentAt(i));
+      if (!ui || ui->uiKind() != UiComponent::Kind::Graphic || !ui->enabled()) continue;
+      auto* g = static_cast<Graphic*>(ui);
+      const glm::vec4 tint = g->stateTint() * glm::vec4(1.f, 1.f, 1.f, f.alpha);
+      if (g->color().a * tint.a > 0.f) {
+        mesh.begin(f.toScreen, tint);
+        g->populate(mesh, f.rect);
+      }
+      if (g->raycastTarget() && f.raycasts) {
+        auto map = [&](float x, float y) { return glm::vec2(f.toScreen * glm::vec4(x, y, 0.f, 1.f)); };
+        hits_.push_back(Hit{{map(lo.x, lo.y), map(hi.x, lo.y), map(hi.x, hi.y), map(lo.x, hi.y)}, g, f.control});
+      }
+    }
+  }
+
+  for (int i = 0; i < object.childCount(); ++i) visit(*object.child(i), f, false, mesh);
+}
+
+const UiSystem::Hit* UiSystem::topHit(glm::vec2 screen) const {
+  for (std::size_t i = hits_.size(); i-- > 0;) {
+    const Hit& h = hits_[i];
+    if (!h.graphic) continue;  // gone since the last layout
+    if (insideQuad(h.corners, screen)) return &h;
+  }
+  return nullptr;
+}
+
+Graphic* UiSystem::raycast(glm::vec2 screen) const {
+  const Hit* h = topHit(screen);
+  return h ? h->graphic.get() : nullptr;
+}
+
+Selectable* UiSystem::hitControl(glm::vec2 screen) const {
+  const Hit* h = topHit(screen);
+  return h ? h->control.get() : nullptr;
+}
+
+Selectable* UiSystem::controlAt(glm::vec2 screen) const {
+  Selectable* s = hitControl(screen);
+  return s && s->isActiveAndEnabled() && s->isInteractable() ? s : nullptr;
+}
+
+void UiSystem::release() {
+  if (Selectable* s = pressed_.get()) {
+    s->held_ = false;
+    s->inside_ = false;
+  }
+  pressed_.reset();
+  pressedFinger_ = -1;
+}
+
+void UiSystem::processInput() {
+  Input& input = runtime_.input();
+  if (Selectable* held = pressed_.get()) {
+    const Touch* touch = nullptr;
+    for (int i = 0; i < input.touchCount(); ++i)
+      if (input.touch(i).fingerId == pressedFinger_) touch = &input.touch(i);
+    if (!touch || !held->isActiveAndEnabled() || touch->phase == TouchPhase::Canceled) {
+      release();
+    } else {
+      const bool inside = hitControl(touch->position) == held;
+      held->inside_ = inside;
+      if (touch->phase == TouchPhase::Moved && held->isInteractable()) held->pointerDrag(touch->position);
+      if (touch->phase == TouchPhase::Ended) {
+        release();
+        // The control may deactivate or destroy itself in its click.
+        if (inside && held->isInteractable()) held->click();
+      }
+    }
+  } else if (pressedFinger_ != -1) {
+    release();
+  }
+
+  if (pressed_ || input.touchCount() == 0) return;
+  const Touch& first = input.touch(0);
+  if (first.phase != TouchPhase::Began) return;
+  Selectable* s = controlAt(first.position);
+  if (!s) return;
+  pressed_ = s;
+  pressedFinger_ = first.fingerId;
+  s->held_ = true;
+  s->inside_ = true;
+  s->pointerDown(first.position);
+}
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#pragma once
+// The user interface's frame work. Each frame it
+//  - feeds the first touch to the controls (tick): a press on a control and a release over the
+//    same control is a click; sliders follow the finger while held;
+//  - lays out every enabled root canvas, lowest sort order first, and rebuilds the draw list the
+//    renderer draws over the scene (render), reusing its buffers;
+//  - answers Input::isOverUi: whether a raycast target lies under the finger in a visible part of
+//    the tree (not in a group at alpha 0 or one that lets touches through), as the common engines
+//    count it. Hit tests use the layout last drawn, which is what the player sees.
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/render/ui_draw_list.h"
+#include "platform/scene/entity.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/texture.h"
+#include "platform/ui/ui_rect.h"
+
+namespace eng {
+
+class Canvas;
+class Graphic;
+class Object;
+class Selectable;
+class UiMesh;
+
+// The screen size canvases scale to: the live UiSystem's, else the reference resolution.
+glm::vec2 uiScreenSize();
+
+class UiSystem : public System {
+ public:
+  // Joins the runtime's systems and installs the input's hit test; leaves both when destroyed.
+  explicit UiSystem(Runtime& runtime);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem* currentOrNull();
+
+  void setScreenSize(int width, int height);
+  glm::vec2 screenSize() const { return screen_; }
+  void setTextureStore(TextureStore* store);
+  TextureStore* textureStore() const { return link_->store; }
+
+  const UiDrawList& drawList() const { return *front_; }
+  // Changes exactly when the draw list's contents change.
+  uint64_t drawListVersion() const { return version_; }
+
+  // Lays everything out and rebuilds the draw list now (render() does this every frame).
+  void refresh();
+
+  // Hit tests in screen pixels against the last layout.
+  Graphic* raycast(glm::vec2 screen) const;
+  bool isOverUi(glm::vec2 screen) const { return raycast(screen) != nullptr; }
+  // The control a press at this point would go to, if it is interactable.
+  Selectable* controlAt(glm::vec2 screen) const;
+  // The control being held by the finger, if any.
+  Selectable* pressedControl() const { return pressed_.get(); }
+
+  void tick() override;
+  void render() override;
+
+ private:
+  struct Hit {
+    std::array<glm::vec2, 4> corners;  // screen quad, counter-clockwise from bottom-left
+    Ref<Graphic> graphic;
+    Ref<Selectable> control;
+  };
+  struct Frame {
+    glm::mat4 toScreen{1.f};
+    UiRect rect;
+    float alpha = 1.f;
+    bool interactable = true;
+    bool raycasts = true;
+    Selectable* control = nullptr;
+  };
+  void visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh);
+  const Hit* topHit(glm::vec2 screen) const;
+  Selectable* hitControl(glm::vec2 screen) const;
+  void processInput();
+  void release();
+
+  Runtime& runtime_;
+  glm::vec2 screen_;
+  std::shared_ptr<TextureLink> link_;
+  UiDrawList lists_[2];
+  UiDrawList* front_ = &lists_[0];
+  UiDrawList* back_ = &lists_[1];
+  uint64_t version_ = 0;
+  std::vector<Canvas*> order_;
+  std::vector<Hit> hits_;
+  Ref<Selectable> pressed_;
+  int pressedFinger_ = -1;
+};
+
+}  // namespace eng
