@@ -1,0 +1,198 @@
+#include "platform/render/gl/shaders.h"
+
+#include <vector>
+
+namespace eng::gl {
+namespace {
+
+// Lighting is per vertex: the meshes are low-poly and the software rasteriser pays per pixel.
+// Normals go through the model matrix divided by the squared axis scales, which is the exact
+// inverse transpose for rotation-and-scale matrices without a full inverse per vertex.
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uMainColor;
+#ifdef LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+  vec4 c = aColor * uMainColor * iColor;
+#ifdef LIT
+  mat3 m = mat3(model);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = m * (aNormal / max(s2, vec3(1e-12)));
+  n *= inversesqrt(max(dot(n, n), 1e-20));
+  c.rgb *= uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
+#endif
+  vColor = c;
+}
+)";
+
+const char* kColorFragment = R"(
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iPositionSize;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in float iRotation;
+uniform mat4 uViewProj;
+uniform vec4 uMainColor;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  float c = cos(iRotation), s = sin(iRotation);
+  vec2 p = vec2(c * aPosition.x - s * aPosition.y, s * aPosition.x + c * aPosition.y) * iPositionSize.w;
+  vec3 world = iPositionSize.xyz + uCamRight * p.x + uCamUp * p.y;
+  gl_Position = uViewProj * vec4(world, 1.0);
+  vColor = iColor * uMainColor;
+  vUv = aUv;
+}
+)";
+
+const char* kBillboardFragment = R"(
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uRound != 0) {
+    float d = length(vUv - vec2(0.5)) * 2.0;
+    c.a *= clamp((1.0 - d) * 3.0, 0.0, 1.0);
+    if (c.a <= 0.0) discard;
+  }
+  fragColor = c;
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPosition * uScale - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kUiFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+GLuint compile(GLenum type, const std::string& source, std::string& error) {
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = std::string("shader compile failed: ") + log.data();
+  glDeleteShader(shader);
+  return 0;
+}
+
+GLuint link(const std::string& defines, const char* vertex, const char* fragment, std::string& error) {
+  const std::string header = "#version 300 es\n" + defines;
+  const GLuint vs = compile(GL_VERTEX_SHADER, header + vertex, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, header + fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return program;
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
+  glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = std::string("shader link failed: ") + log.data();
+  glDeleteProgram(program);
+  return 0;
+}
+
+bool buildMesh(MeshProgram& p, bool lit, std::string& error) {
+  p.id = link(lit ? "#define LIT\n" : "", kMeshVertex, kColorFragment, error);
+  if (!p.id) return false;
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  p.mainColor = glGetUniformLocation(p.id, "uMainColor");
+  p.lightDir = glGetUniformLocation(p.id, "uLightDir");
+  p.lightColor = glGetUniformLocation(p.id, "uLightColor");
+  p.ambient = glGetUniformLocation(p.id, "uAmbient");
+  return true;
+}
+
+}  // namespace
+
+bool buildPrograms(Programs& out, std::string& error) {
+  if (!buildMesh(out.lit, true, error) || !buildMesh(out.unlit, false, error)) return false;
+  BillboardProgram& b = out.billboard;
+  b.id = link("", kBillboardVertex, kBillboardFragment, error);
+  if (!b.id) return false;
+  b.viewProj = glGetUniformLocation(b.id, "uViewProj");
+  b.mainColor = glGetUniformLocation(b.id, "uMainColor");
+  b.camRight = glGetUniformLocation(b.id, "uCamRight");
+  b.camUp = glGetUniformLocation(b.id, "uCamUp");
+  b.round = glGetUniformLocation(b.id, "uRound");
+  UiProgram& u = out.ui;
+  u.id = link("", kUiVertex, kUiFragment, error);
+  if (!u.id) return false;
+  u.scale = glGetUniformLocation(u.id, "uScale");
+  u.texture = glGetUniformLocation(u.id, "uTexture");
+  u.alphaOnly = glGetUniformLocation(u.id, "uAlphaOnly");
+  return true;
+}
+
+void destroyPrograms(Programs& programs) {
+  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id})
+    if (id) glDeleteProgram(id);
+  programs = {};
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,591 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/gl/framebuffers.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gpu_meshes.h"
+#include "platform/render/gl/shaders.h"
+#include "platform/render/gl/textures.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_world.h"
+#include "platform/render/screen.h"
+#include "platform/scene/object.h"
+
+namespace eng {
+namespace {
+
+enum class ItemKind : uint8_t { MeshInstance, Billboards, MeshParticles };
+
+struct DrawItem {
+  int queue = 0;
+  float depth = 0.f;  // view-space distance, for back-to-front queues
+  ItemKind kind = ItemKind::MeshInstance;
+  const Material* material = nullptr;
+  const Mesh* mesh = nullptr;
+  int subMesh = 0;
+  const glm::mat4* model = nullptr;
+  const ParticleSystem* particles = nullptr;
+};
+
+struct Batch {
+  ItemKind kind = ItemKind::MeshInstance;
+  const Material* material = nullptr;
+  const gl::GpuMesh* gpu = nullptr;
+  int subMesh = 0;
+  std::size_t byteOffset = 0;
+  int instances = 0;
+  bool round = false;
+};
+
+bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
+
+bool drawsBefore(const DrawItem& a, const DrawItem& b) {
+  if (a.queue != b.queue) return a.queue < b.queue;
+  if (sortedQueue(a.queue) && a.depth != b.depth) return a.depth > b.depth;
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+  if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+  const uint64_t am = a.mesh ? a.mesh->id() : 0, bm = b.mesh ? b.mesh->id() : 0;
+  if (am != bm) return am < bm;
+  if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+  // Equal keys: keep a stable order between frames (the set's slots are not ordered).
+  if (a.particles && b.particles) return a.particles->instanceId() < b.particles->instanceId();
+  return false;
+}
+
+float maxAxisScale(const glm::mat4& m) {
+  const float sx = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+  const float sy = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+  const float sz = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+  return std::sqrt(std::max({sx, sy, sz}));
+}
+
+// GL state changes cost a driver round trip each; only send the ones that change something.
+struct StateCache {
+  int blend = -1, depthTest = -1, depthWrite = -1, cull = -1;
+  GLuint program = ~0u, vao = ~0u;
+
+  void setBlend(bool on) {
+    if (blend == static_cast<int>(on)) return;
+    blend = on;
+    on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+  }
+  void setDepth(bool test, bool write) {
+    if (depthTest != static_cast<int>(test)) {
+      depthTest = test;
+      test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    }
+    if (depthWrite != static_cast<int>(write)) {
+      depthWrite = write;
+      glDepthMask(write ? GL_TRUE : GL_FALSE);
+    }
+  }
+  void setCull(CullMode mode) {
+    if (cull == static_cast<int>(mode)) return;
+    if (mode == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      if (cull < 0 || cull == static_cast<int>(CullMode::Off)) glEnable(GL_CULL_FACE);
+      glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    cull = static_cast<int>(mode);
+  }
+  void useProgram(GLuint id) {
+    if (program == id) return;
+    program = id;
+    glUseProgram(id);
+  }
+  void bindVertexArray(GLuint id) {
+    if (vao == id) return;
+    vao = id;
+    glBindVertexArray(id);
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  RenderTarget target;
+  int requestedSamples = 0;
+  int maxSamples = 0;
+  bool ok = false;
+  std::string error;
+  const UiDrawList* overlay = nullptr;
+  FrameStats stats;
+
+  gl::Programs programs;
+  gl::GpuMeshes meshes;
+  std::unique_ptr<gl::Textures> textures;
+  gl::Framebuffer msaa;
+  gl::Framebuffer resolve;  // between the multisampled buffer and the window
+  GLuint instanceBuffer = 0;
+  std::size_t instanceBufferSize = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  StateCache state;
+  MaterialPtr defaultParticleMaterial;
+
+  // Per-frame scratch, kept between frames so a steady frame allocates nothing.
+  std::vector<Camera*> cameras;
+  std::vector<DrawItem> items;
+  std::vector<Batch> batches;
+  std::vector<float> instanceData;
+  std::vector<uint64_t> releasedMeshes;
+  std::vector<uint8_t> rowScratch;
+  bool frameDrawn = false;
+
+  int effectiveSamples() const { return requestedSamples > 1 ? std::min(requestedSamples, maxSamples) : 0; }
+  GLuint drawFramebuffer() const { return effectiveSamples() > 1 && msaa.valid() ? msaa.id() : target.framebuffer; }
+  GLuint readFramebuffer() const {
+    return effectiveSamples() > 1 && target.framebuffer == 0 && resolve.valid() ? resolve.id() : target.framebuffer;
+  }
+
+  void init();
+  void shutdown();
+  void drawCamera(const Camera& camera);
+  void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
+  void buildBatches(const Camera& camera);
+  void drawBatches(const Camera& camera, const glm::mat4& viewProj);
+  void drawOverlay();
+  void finishFrame();
+  void uploadInstances();
+};
+
+void Renderer::Impl::init() {
+  if (!buildPrograms(programs, error)) {
+    log::error("Renderer: " + error);
+    return;
+  }
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  textures = std::make_unique<gl::Textures>();
+  glGenBuffers(1, &instanceBuffer);
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  defaultParticleMaterial = Material::create(ShaderKind::Unlit);
+  defaultParticleMaterial->setTransparent(true);
+  items.reserve(1024);
+  batches.reserve(256);
+  instanceData.reserve(1024 * 20);
+  detail::listenForReleasedMeshes(true);
+  ok = true;
+}
+
+void Renderer::Impl::shutdown() {
+  if (!ok) return;
+  detail::listenForReleasedMeshes(false);
+  meshes.releaseAll();
+  textures.reset();
+  msaa.release();
+  resolve.release();
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteVertexArrays(1, &uiVao);
+  glDeleteBuffers(1, &uiVbo);
+  glDeleteBuffers(1, &uiIbo);
+  gl::destroyPrograms(programs);
+  ok = false;
+}
+
+void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj) {
+  items.clear();
+  const Frustum frustum(viewProj);
+  const auto& world = detail::renderWorld();
+  for (const MeshRenderer* r : world.renderers.items()) {
+    const Object& object = r->gameObject();
+    if (!camera.drawsLayer(object.layer())) continue;
+    const Mesh* mesh = r->sharedMesh().get();
+    if (!mesh || mesh->vertexCount() == 0) continue;
+    const glm::mat4& model = object.transform().localToWorldMatrix();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+    if (!frustum.intersectsSphere(centre, mesh->boundingRadius() * maxAxisScale(model))) {
+      ++stats.culled;
+      continue;
+    }
+    const float depth = (view * glm::vec4(centre, 1.f)).z;
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+      const Material* material = r->materialFor(s).get();
+      if (!material || mesh->indices(s).empty()) continue;
+      items.push_back(DrawItem{material->renderQueue(), depth, ItemKind::MeshInstance, material, mesh, s, &model, nullptr});
+    }
+  }
+  for (const ParticleSystem* ps : world.particleSystems.items()) {
+    if (ps->particleCount() == 0 || !ps->renderer.enabled) continue;
+    const Object& object = ps->gameObject();
+    if (!camera.drawsLayer(object.layer())) continue;
+    const Material* material = ps->renderer.material ? ps->renderer.material.get() : defaultParticleMaterial.get();
+    const bool asMeshes = ps->renderer.renderMode == ParticleRenderMode::Mesh && ps->renderer.mesh &&
+                          ps->renderer.mesh->vertexCount() > 0;
+    const float depth = (view * glm::vec4(object.transform().position(), 1.f)).z;
+    items.push_back(DrawItem{material->renderQueue(), depth, asMeshes ? ItemKind::MeshParticles : ItemKind::Billboards,
+                             material, asMeshes ? ps->renderer.mesh.get() : nullptr, 0, nullptr, ps});
+  }
+  std::sort(items.begin(), items.end(), drawsBefore);
+}
+
+void Renderer::Impl::buildBatches(const Camera& camera) {
+  batches.clear();
+  instanceData.clear();
+  (void)camera;
+  for (std::size_t i = 0; i < items.size();) {
+    const DrawItem& first = items[i];
+    Batch batch;
+    batch.kind = first.kind;
+    batch.material = first.material;
+    batch.subMesh = first.subMesh;
+    batch.byteOffset = instanceData.size() * sizeof(float);
+    if (first.kind == ItemKind::MeshInstance) {
+      batch.gpu = meshes.get(*first.mesh);
+      std::size_t j = i;
+      for (; j < items.size(); ++j) {
+        const DrawItem& it = items[j];
+        if (it.kind != ItemKind::MeshInstance || it.material != first.material || it.mesh != first.mesh ||
+            it.subMesh != first.subMesh || it.queue != first.queue)
+          break;
+        const float* m = glm::value_ptr(*it.model);
+        instanceData.insert(instanceData.end(), m, m + 16);
+        instanceData.insert(instanceData.end(), {1.f, 1.f, 1.f, 1.f});
+      }
+      batch.instances = static_cast<int>(j - i);
+      stats.meshRenderers += batch.instances;
+      i = j;
+    } else {
+      const ParticleSystem& ps = *first.particles;
+      const bool local = ps.main.simulationSpace == SimulationSpace::Local;
+      const glm::mat4& toWorld = ps.transform().localToWorldMatrix();
+      if (first.kind == ItemKind::Billboards) {
+        batch.gpu = &meshes.billboardQuad();
+        batch.round = ps.renderer.roundBillboards;
+        const float scale = local ? maxAxisScale(toWorld) : 1.f;
+        for (const Particle& p : ps.particles()) {
+          const glm::vec3 pos = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.f)) : p.position;
+          instanceData.insert(instanceData.end(), {pos.x, pos.y, pos.z, p.size * scale, p.color.r, p.color.g,
+                                                   p.color.b, p.color.a, glm::radians(p.rotation)});
+        }
+      } else {
+        batch.gpu = meshes.get(*first.mesh);
+        for (const Particle& p : ps.particles()) {
+          glm::mat4 m = glm::translate(glm::mat4(1.f), p.position) *
+                        glm::mat4_cast(glm::angleAxis(glm::radians(p.rotation), p.axis));
+          m = glm::scale(m, glm::vec3(p.size));
+          if (local) m = toWorld * m;
+          const float* f = glm::value_ptr(m);
+          instanceData.insert(instanceData.end(), f, f + 16);
+          instanceData.insert(instanceData.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
+        }
+      }
+      batch.instances = ps.particleCount();
+      stats.particles += batch.instances;
+      ++i;
+    }
+    if (batch.gpu && batch.instances > 0) batches.push_back(batch);
+  }
+}
+
+void Renderer::Impl::uploadInstances() {
+  const std::size_t bytes = instanceData.size() * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  if (bytes > instanceBufferSize) {
+    instanceBufferSize = std::max(bytes, instanceBufferSize * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferSize), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferSize), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+}
+
+void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj) {
+  if (batches.empty()) return;
+  uploadInstances();
+
+  const Light* light = Light::main();
+  const glm::vec3 toLight = light ? -light->transform().forward() : glm::vec3(0.f, 1.f, 0.f);
+  const glm::vec3 lightColor = light ? glm::vec3(light->color) * light->intensity : glm::vec3(0.f);
+  const glm::vec3 ambient = glm::vec3(RenderSettings::ambientLight());
+  const glm::quat camRotation = camera.transform().rotation();
+  const glm::vec3 camRight = camRotation * glm::vec3(1.f, 0.f, 0.f);
+  const glm::vec3 camUp = camRotation * glm::vec3(0.f, 1.f, 0.f);
+  bool litReady = false, unlitReady = false, billboardReady = false;
+
+  for (const Batch& b : batches) {
+    const Material& m = *b.material;
+    const Color color = m.color();
+    if (b.kind == ItemKind::Billboards) {
+      const gl::BillboardProgram& p = programs.billboard;
+      state.useProgram(p.id);
+      if (!billboardReady) {
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(p.camRight, 1, glm::value_ptr(camRight));
+        glUniform3fv(p.camUp, 1, glm::value_ptr(camUp));
+        billboardReady = true;
+      }
+      glUniform4fv(p.mainColor, 1, glm::value_ptr(color));
+      glUniform1i(p.round, b.round ? 1 : 0);
+      state.setCull(CullMode::Off);
+    } else {
+      const bool lit = m.shader() == ShaderKind::Lit;
+      const gl::MeshProgram& p = lit ? programs.lit : programs.unlit;
+      state.useProgram(p.id);
+      bool& ready = lit ? litReady : unlitReady;
+      if (!ready) {
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        if (lit) {
+          glUniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
+          glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+          glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
+        }
+        ready = true;
+      }
+      glUniform4fv(p.mainColor, 1, glm::value_ptr(color));
+      state.setCull(m.cull());
+    }
+    state.setBlend(m.transparent());
+    state.setDepth(m.depthTest(), !m.transparent());
+    state.bindVertexArray(b.gpu->vao);
+    pointInstanceAttributes(b.kind == ItemKind::Billboards ? gl::InstanceLayout::Billboard
+                                                           : gl::InstanceLayout::ModelAndColor,
+                            instanceBuffer, b.byteOffset);
+    const auto sub = static_cast<std::size_t>(b.kind == ItemKind::MeshInstance ? b.subMesh : 0);
+    if (sub >= b.gpu->subMeshes.size()) continue;
+    const gl::GpuMesh::Range range = b.gpu->subMeshes[sub];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), b.gpu->indexType,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * b.gpu->indexSize()),
+                            b.instances);
+    ++stats.drawCalls;
+    stats.instances += b.instances;
+  }
+}
+
+void Renderer::Impl::drawCamera(const Camera& camera) {
+  const glm::vec4 r = camera.pixelRect();
+  const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+  const int w = static_cast<int>(std::lround(r.z)), h = static_cast<int>(std::lround(r.w));
+  if (w <= 0 || h <= 0) return;
+  ++stats.cameras;
+  glViewport(x, y, w, h);
+  if (camera.clearFlags != CameraClear::Nothing) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    state.setDepth(state.depthTest == 1, true);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (camera.clearFlags == CameraClear::SolidColor) {
+      const Color c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  const glm::mat4 view = camera.worldToCameraMatrix();
+  const glm::mat4 viewProj = camera.projectionMatrix() * view;
+  collect(camera, view, viewProj);
+  buildBatches(camera);
+  drawBatches(camera, viewProj);
+}
+
+void Renderer::Impl::drawOverlay() {
+  if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
+  glViewport(0, 0, target.width, target.height);
+  state.setBlend(true);
+  state.setDepth(false, false);
+  state.setCull(CullMode::Off);
+  state.useProgram(programs.ui.id);
+  glUniform2f(programs.ui.scale, 2.f / static_cast<float>(std::max(target.width, 1)),
+              2.f / static_cast<float>(std::max(target.height, 1)));
+  glUniform1i(programs.ui.texture, 0);
+  state.bindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->vertices.size() * sizeof(UiVertex)),
+               overlay->vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->indices.size() * sizeof(uint32_t)),
+               overlay->indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  int alphaOnly = -1;
+  for (const UiBatch& b : overlay->batches) {
+    if (b.indexCount == 0 || b.firstIndex + b.indexCount > overlay->indices.size()) continue;
+    glBindTexture(GL_TEXTURE_2D, textures->name(b.texture));
+    if (alphaOnly != static_cast<int>(b.alphaOnlyTexture)) {
+      alphaOnly = b.alphaOnlyTexture;
+      glUniform1i(programs.ui.alphaOnly, alphaOnly);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    ++stats.uiBatches;
+  }
+}
+
+void Renderer::Impl::finishFrame() {
+  if (drawFramebuffer() == target.framebuffer) return;
+  // Resolve the multisampled image; the window takes it through a single-sample buffer, since a
+  // multisample blit needs identical formats on both sides.
+  const GLuint resolveInto = target.framebuffer != 0 ? target.framebuffer : resolve.id();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveInto);
+  glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  if (resolveInto != target.framebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveInto);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+}
+
+Renderer::Renderer(RenderTarget target, RendererOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->requestedSamples = options.msaaSamples;
+  impl_->init();
+  setTarget(target);
+}
+
+Renderer::~Renderer() { impl_->shutdown(); }
+
+std::unique_ptr<Renderer> Renderer::create(RenderTarget target, RendererOptions options, std::string* whyNot) {
+  auto r = std::make_unique<Renderer>(target, options);
+  if (r->ok()) return r;
+  if (whyNot) *whyNot = r->error();
+  return nullptr;
+}
+
+bool Renderer::ok() const { return impl_->ok; }
+const std::string& Renderer::error() const { return impl_->error; }
+
+std::string Renderer::description() const {
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
+void Renderer::setTarget(RenderTarget target) {
+  impl_->target = target;
+  Screen::setSize(target.width, target.height);
+}
+
+const RenderTarget& Renderer::target() const { return impl_->target; }
+void Renderer::setMsaaSamples(int samples) { impl_->requestedSamples = samples; }
+int Renderer::msaaSamples() const { return impl_->effectiveSamples(); }
+void Renderer::setOverlay(const UiDrawList* overlay) { impl_->overlay = overlay; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::render() {
+  Impl& d = *impl_;
+  d.stats = {};
+  if (!d.ok || d.target.width <= 0 || d.target.height <= 0) return;
+
+  detail::takeReleasedMeshes(d.releasedMeshes);
+  for (uint64_t id : d.releasedMeshes) d.meshes.release(id);
+
+  const int samples = d.effectiveSamples();
+  if (samples > 1) {
+    if (!d.msaa.ensure(d.target.width, d.target.height, samples, true)) {
+      log::warning("Renderer: multisampling unavailable, drawing without it");
+      d.requestedSamples = 0;
+    } else if (d.target.framebuffer == 0) {
+      d.resolve.ensure(d.target.width, d.target.height, 0, false);
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, d.drawFramebuffer());
+  Screen::setSize(d.target.width, d.target.height);
+
+  // Known state at the start of every frame: others (the host, tests) may have touched GL.
+  d.state = {};
+  glFrontFace(GL_CW);  // left-handed content: clockwise triangles face the viewer
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthFunc(GL_LEQUAL);
+
+  d.cameras.clear();
+  for (Camera* c : detail::renderWorld().cameras.items()) d.cameras.push_back(c);
+  std::sort(d.cameras.begin(), d.cameras.end(), [](const Camera* a, const Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->enableOrder() < b->enableOrder();
+  });
+  if (d.cameras.empty()) {
+    glViewport(0, 0, d.target.width, d.target.height);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    d.state.setDepth(false, true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* c : d.cameras) d.drawCamera(*c);
+  d.drawOverlay();
+  d.state.bindVertexArray(0);
+  d.finishFrame();
+  d.frameDrawn = true;
+}
+
+bool Renderer::readPixels(Image& out) {
+  Impl& d = *impl_;
+  if (!d.ok || !d.frameDrawn || d.target.width <= 0 || d.target.height <= 0) return false;
+  const int w = d.target.width, h = d.target.height;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.readFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target.framebuffer);
+  // GL rows run bottom-up; images run top-down.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  d.rowScratch.resize(row);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = out.rgba.data() + static_cast<std::size_t>(y) * row;
+    uint8_t* b = out.rgba.data() + static_cast<std::size_t>(h - 1 - y) * row;
+    std::memcpy(d.rowScratch.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, d.rowScratch.data(), row);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+Image Renderer::readPixels() {
+  Image image;
+  if (!readPixels(image)) image = {};
+  return image;
+}
+
+bool Renderer::savePng(const std::string& path) {
+  Image image;
+  if (!readPixels(image)) {
+    log::error("Renderer: no frame to save to " + path);
+    return false;
+  }
+  return image.savePng(path);
+}
+
+TextureId Renderer::createRgba(int width, int height, const uint8_t* pixels) {
+  return impl_->textures ? impl_->textures->create(width, height, pixels, false) : kWhiteTexture;
+}
+TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
+  return impl_->textures ? impl_->textures->create(width, height, pixels, true) : kWhiteTexture;
+}
+void Renderer::updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) {
+  if (impl_->textures) impl_->textures->update(id, width, height, pixels);
+}
+void Renderer::destroy(TextureId id) {
+  if (impl_->textures) impl_->textures->destroy(id);
+}
+glm::ivec2 Renderer::size(TextureId id) const { return impl_->textures ? impl_->textures->size(id) : glm::ivec2(0); }
+
+}  // namespace eng

@@ -1,0 +1,365 @@
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "alloc_counter.h"
+#include "gl_fixture.h"
+#include "platform/render/particle_system.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+using namespace eng;
+using render_test::GlScene;
+
+namespace {
+
+MaterialPtr unlit(Color c) { return Material::create(ShaderKind::Unlit, c); }
+
+}  // namespace
+
+TEST_F(GlScene, ClearColourAndAnUnlitQuadInTheMiddle) {
+  orthoCamera(Color(0.2f, 0.4f, 0.6f, 1.f));
+  place(meshes::quad().toMesh(), unlit(colors::green), {0, 0, 0});
+  const Image image = frame();
+  ASSERT_EQ(image.width, kSize);
+  ASSERT_EQ(image.height, kSize);
+  EXPECT_PIXEL(image, 2, 2, 51, 102, 153, 1);
+  EXPECT_PIXEL(image, 61, 61, 51, 102, 153, 1);
+  EXPECT_PIXEL(image, 32, 32, 0, 255, 0, 1);
+  // The quad spans the middle half of the view: 16..47.
+  EXPECT_PIXEL(image, 17, 32, 0, 255, 0, 1);
+  EXPECT_PIXEL(image, 14, 32, 51, 102, 153, 1);
+  EXPECT_EQ(renderer().stats().drawCalls, 1);
+}
+
+TEST_F(GlScene, ReadPixelsReturnsRowsTopDown) {
+  orthoCamera();
+  place(meshes::quad({2.f, 1.f}).toMesh(), unlit(colors::red), {0, 0.5f, 0});  // the upper half
+  const Image image = frame();
+  EXPECT_EQ(image.pixel(32, 4), colors::red);    // top rows
+  EXPECT_EQ(image.pixel(32, 60), colors::black);  // bottom rows
+}
+
+TEST_F(GlScene, VertexColoursTimesMainColour) {
+  orthoCamera();
+  MeshData quad = meshes::quad({2.f, 2.f});
+  quad.colors = {colors::red, colors::red, colors::blue, colors::blue};  // bottom red, top blue
+  place(quad.toMesh(), unlit(Color(1.f, 1.f, 0.5f, 1.f)), {0, 0, 0});
+  const Image image = frame();
+  EXPECT_PIXEL(image, 32, 0, 255, 0, 0, 6);
+  EXPECT_PIXEL(image, 32, 63, 0, 0, 128, 6);
+  EXPECT_PIXEL(image, 32, 32, 128, 0, 64, 6);
+}
+
+TEST_F(GlScene, LitFacesTakeAmbientPlusTheDirectionalLight) {
+  orthoCamera();
+  RenderSettings::setAmbientLight(Color(0.2f, 0.2f, 0.2f, 1.f));
+  Object* sun = Object::create("Sun");
+  auto* light = sun->addComponent<Light>();
+  light->color = Color(1.f, 0.5f, 0.f, 1.f);
+  const MeshPtr box = meshes::box().toMesh();
+  const MaterialPtr white = Material::create(ShaderKind::Lit);
+  place(box, white, {-0.5f, 0, 0}, glm::vec3(0.5f));
+  // A non-uniformly scaled box: its front normal must still face the camera.
+  place(box, white, {0.5f, 0, 0}, glm::vec3(0.25f, 0.5f, 3.f));
+
+  struct Case {
+    const char* name;
+    glm::vec3 lightEuler;
+    glm::ivec3 front;  // the face looking at the camera
+  };
+  const Case cases[] = {
+      {"light along the view hits the front face", {0, 0, 0}, {255, 179, 51}},
+      {"light from the side leaves only ambient", {0, 90, 0}, {51, 51, 51}},
+      {"light from behind leaves only ambient", {0, 180, 0}, {51, 51, 51}},
+      {"light at 60 degrees gives half", {0, 60, 0}, {179, 115, 51}},
+  };
+  for (const Case& c : cases) {
+    sun->transform().setEulerAngles(c.lightEuler);
+    const Image image = frame();
+    EXPECT_PIXEL(image, 16, 32, c.front.x, c.front.y, c.front.z, 2);
+    EXPECT_PIXEL(image, 48, 32, c.front.x, c.front.y, c.front.z, 2);
+  }
+  RenderSettings::setAmbientLight(Color(0.4f, 0.4f, 0.45f, 1.f));
+}
+
+TEST_F(GlScene, RecolouringASharedMaterialRecoloursAllItsUsers) {
+  orthoCamera();
+  const MeshPtr quad = meshes::quad({0.4f, 0.4f}).toMesh();
+  const MaterialPtr shared = unlit(colors::red);
+  const MaterialPtr copy = shared->clone();
+  place(quad, shared, {-0.5f, 0.5f, 0});
+  place(quad, shared, {0.5f, 0.5f, 0});
+  place(quad, shared, {-0.5f, -0.5f, 0});
+  place(quad, copy, {0.5f, -0.5f, 0});
+  Image image = frame();
+  for (auto [x, y] : {std::pair{16, 48}, {48, 48}, {16, 16}, {48, 16}}) EXPECT_PIXEL(image, x, y, 255, 0, 0, 1);
+
+  shared->setColor(colors::blue);
+  image = frame();
+  for (auto [x, y] : {std::pair{16, 48}, {48, 48}, {16, 16}}) EXPECT_PIXEL(image, x, y, 0, 0, 255, 1);
+  EXPECT_PIXEL(image, 48, 16, 255, 0, 0, 1);  // the copy is its own material
+}
+
+TEST_F(GlScene, RenderersSharingMeshAndMaterialDrawInOneInstancedCall) {
+  orthoCamera();
+  const MeshPtr quad = meshes::quad({0.2f, 0.2f}).toMesh();
+  const MaterialPtr mat = unlit(colors::white);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) place(quad, mat, {-0.8f + 0.4f * i, -0.8f + 0.4f * j, 0});
+  Image image = frame();
+  EXPECT_EQ(renderer().stats().drawCalls, 1);
+  EXPECT_EQ(renderer().stats().instances, 25);
+  EXPECT_EQ(renderer().stats().meshRenderers, 25);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) EXPECT_PIXEL(image, 6 + 13 * i, 6 + 13 * j, 255, 255, 255, 1);
+
+  // Another material or another mesh is another batch.
+  place(quad, unlit(colors::red), {0.8f, 0.8f, 1});
+  place(meshes::quad({0.1f, 0.1f}).toMesh(), mat, {0.8f, 0.8f, 1});
+  frame();
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
+  EXPECT_EQ(renderer().stats().instances, 27);
+}
+
+TEST_F(GlScene, HiddenRenderersDoNotDraw) {
+  Camera* cam = orthoCamera();
+  cam->cullingMask = ~(1u << 5);
+  const MeshPtr quad = meshes::quad().toMesh();
+  struct Case {
+    const char* name;
+    void (*hide)(Object& o);
+  };
+  const Case cases[] = {
+      {"renderer disabled", [](Object& o) { o.getComponent<MeshRenderer>()->setEnabled(false); }},
+      {"object inactive", [](Object& o) { o.setActive(false); }},
+      {"parent inactive",
+       [](Object& o) {
+         Object* parent = Object::create("Parent");
+         o.setParent(parent);
+         parent->setActive(false);
+       }},
+      {"layer outside the camera's mask", [](Object& o) { o.setLayer(5); }},
+      {"outside the view", [](Object& o) { o.transform().setPosition({5, 0, 0}); }},
+      {"behind the camera", [](Object& o) { o.transform().setPosition({0, 0, -20}); }},
+      {"no material", [](Object& o) { o.getComponent<MeshRenderer>()->setSharedMaterial(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* o = place(quad, unlit(colors::white), {0, 0, 0});
+    Image image = frame();
+    EXPECT_PIXEL(image, 32, 32, 255, 255, 255, 1);
+    c.hide(*o);
+    image = frame();
+    EXPECT_EQ(renderer().stats().instances, 0);
+    EXPECT_PIXEL(image, 32, 32, 0, 0, 0, 1);
+    destroy(o->parent() ? o->parent() : o);
+  }
+}
+
+TEST_F(GlScene, TransparentMaterialsBlendBackToFront) {
+  orthoCamera();
+  const MeshPtr quad = meshes::quad().toMesh();
+  MaterialPtr nearBlue = unlit(Color(0, 0, 1, 0.5f));
+  nearBlue->setTransparent(true);
+  MaterialPtr farRed = unlit(Color(1, 0, 0, 0.5f));
+  farRed->setTransparent(true);
+  // Made near first: drawing in creation order would put red over blue.
+  place(quad, nearBlue, {0, 0, 1});
+  place(quad, farRed, {0, 0, 2});
+  // An opaque quad behind both still shows through them.
+  place(meshes::quad({2.f, 0.5f}).toMesh(), unlit(colors::green), {0, -0.75f, 5});
+  const Image image = frame();
+  EXPECT_PIXEL(image, 32, 40, 64, 0, 128, 3);  // blue over red over black
+  EXPECT_PIXEL(image, 4, 4, 0, 255, 0, 1);
+}
+
+TEST_F(GlScene, CamerasDrawInDepthOrderWithTheirMasksAndRects) {
+  // A background camera that only sees layer 9 and a full-view quad there, as the gradient
+  // backdrop does; the main camera keeps its colour and draws everything else on top.
+  Camera* background = orthoCamera(colors::green);
+  background->depth = -1.f;
+  background->cullingMask = 1u << 9;
+  MeshData backdrop = meshes::quad({2.f, 2.f});
+  backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
+  Object* bg = place(backdrop.toMesh(), unlit(colors::white), {0, 0, 100});
+  bg->setLayer(9);
+
+  Camera* main = orthoCamera();
+  main->clearFlags = CameraClear::DepthOnly;
+  main->cullingMask = ~(1u << 9);
+  place(meshes::quad({0.5f, 0.5f}).toMesh(), unlit(colors::white), {0, 0, 0});
+
+  Camera* inset = orthoCamera(Color(1, 1, 0, 1));
+  inset->depth = 1.f;
+  inset->rect = {0.75f, 0.75f, 0.25f, 0.25f};
+  inset->cullingMask = 0;
+
+  const Image image = frame();
+  EXPECT_EQ(renderer().stats().cameras, 3);
+  EXPECT_PIXEL(image, 2, 1, 255, 0, 0, 8);    // backdrop bottom
+  EXPECT_PIXEL(image, 2, 47, 64, 0, 191, 8);  // backdrop three quarters up
+  EXPECT_PIXEL(image, 32, 32, 255, 255, 255, 1);
+  EXPECT_PIXEL(image, 60, 60, 255, 255, 0, 1);  // the inset cleared its corner only
+  EXPECT_PIXEL(image, 44, 60, 14, 0, 241, 8);
+}
+
+TEST_F(GlScene, APerspectiveCameraDrawsAPointWhereItProjectsIt) {
+  Object* camObject = Object::create("Camera");
+  camObject->transform().setPosition({0, 1.3f, -4});
+  camObject->transform().setLocalEulerAngles({20, 0, 0});
+  auto* cam = camObject->addComponent<Camera>();
+  cam->fieldOfView = 60.f;
+  cam->backgroundColor = colors::black;
+  const glm::vec3 points[] = {{0.8f, 0.2f, 1.f}, {-1.f, -0.5f, 0.f}, {0.3f, 1.2f, 3.f}};
+  for (const glm::vec3& p : points) place(meshes::icosphere(0.2f, 1).toMesh(), unlit(colors::white), p);
+  const Image image = frame();
+  for (const glm::vec3& p : points) {
+    const glm::vec3 s = cam->worldToScreenPoint(p);
+    ASSERT_GT(s.z, 0.f);
+    ASSERT_TRUE(s.x >= 0 && s.x < kSize && s.y >= 0 && s.y < kSize) << "in view";
+    EXPECT_PIXEL(image, static_cast<int>(s.x), static_cast<int>(s.y), 255, 255, 255, 1);
+  }
+}
+
+TEST_F(GlScene, MsaaResolvesIntoTheImageThatIsRead) {
+  orthoCamera();
+  Object* o = place(meshes::quad().toMesh(), unlit(colors::white), {0, 0, 0});
+  o->transform().setEulerAngles({0, 0, 30});
+  auto partial = [](const Image& image) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) n += image.at(x, y)[0] > 10 && image.at(x, y)[0] < 245;
+    return n;
+  };
+  EXPECT_EQ(partial(frame()), 0);
+  renderer().setMsaaSamples(4);
+  if (renderer().msaaSamples() < 2) GTEST_SKIP() << "no multisampling on this driver";
+  const Image smooth = frame();
+  EXPECT_GT(partial(smooth), 40);  // the edges are blended
+  EXPECT_PIXEL(smooth, 32, 32, 255, 255, 255, 1);
+  EXPECT_PIXEL(smooth, 1, 1, 0, 0, 0, 1);
+}
+
+TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
+  orthoCamera(colors::blue);
+  place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
+  const uint8_t coverage[4] = {255, 255, 0, 0};
+  const TextureId font = renderer().createAlpha(4, 1, coverage);
+  const uint8_t redPixel[4] = {255, 0, 0, 255};
+  const TextureId sprite = renderer().createRgba(1, 1, redPixel);
+  EXPECT_EQ(renderer().size(font), glm::ivec2(4, 1));
+  EXPECT_NE(font, sprite);
+
+  UiDrawList ui;
+  auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
+    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
+               alphaOnly);
+  };
+  quad(0, 0, 64, 16, Color(1, 1, 1, 0.5f), kWhiteTexture, false);  // half white over green
+  quad(0, 16, 64, 32, Color(1, 1, 1, 1), font, true);            // coverage from the red channel
+  quad(0, 32, 32, 48, Color(1, 1, 1, 1), sprite, false);
+  renderer().setOverlay(&ui);
+  const Image image = frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 3);
+  EXPECT_EQ(renderer().stats().drawCalls, 4);
+  EXPECT_PIXEL(image, 32, 8, 128, 255, 128, 2);
+  EXPECT_PIXEL(image, 8, 24, 255, 255, 255, 2);  // covered
+  EXPECT_PIXEL(image, 56, 24, 0, 255, 0, 2);     // not covered: the scene shows
+  EXPECT_PIXEL(image, 16, 40, 255, 0, 0, 1);
+  EXPECT_PIXEL(image, 48, 40, 0, 255, 0, 1);
+
+  renderer().destroy(sprite);
+  EXPECT_EQ(renderer().size(sprite), glm::ivec2(0, 0));
+  renderer().setOverlay(nullptr);
+  frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 0);
+}
+
+TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {
+  orthoCamera();
+  for (ParticleRenderMode mode : {ParticleRenderMode::Billboard, ParticleRenderMode::Mesh}) {
+    Object* o = Object::create("Effect");
+    auto* ps = o->addComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.f;
+    ps->main.startSize = 0.5f;
+    ps->main.startLifetime = 10.f;
+    ps->shape.enabled = false;
+    ps->emission.rateOverTime = 0.f;
+    ps->emission.bursts.push_back({0.f, 20.f});
+    ps->renderer.renderMode = mode;
+    ps->renderer.mesh = meshes::box().toMesh();
+    ps->renderer.material = unlit(colors::red);
+    const Image image = frame();
+    EXPECT_EQ(renderer().stats().particles, 20);
+    EXPECT_EQ(renderer().stats().instances, 20);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_PIXEL(image, 32, 32, 255, 0, 0, 1);
+    EXPECT_PIXEL(image, 2, 2, 0, 0, 0, 1);
+    destroy(o);
+  }
+}
+
+TEST_F(GlScene, EditedMeshesAreUploadedAgainAndDroppedOnesReleased) {
+  orthoCamera();
+  MeshPtr mesh = meshes::quad({2.f, 2.f}, colors::red).toMesh();
+  Object* o = place(mesh, unlit(colors::white), {0, 0, 0});
+  EXPECT_PIXEL(frame(), 32, 32, 255, 0, 0, 1);
+  mesh->setAllColors(colors::blue);
+  EXPECT_PIXEL(frame(), 32, 32, 0, 0, 255, 1);
+  // Replacing the mesh every frame (as a colour fade does) must not keep the old ones alive.
+  for (int i = 0; i < 5; ++i) {
+    o->getComponent<MeshRenderer>()->setSharedMesh(meshes::quad({2.f, 2.f}, colors::green).toMesh());
+    mesh.reset();
+    EXPECT_PIXEL(frame(), 32, 32, 0, 255, 0, 1);
+  }
+}
+
+TEST_F(GlScene, SavePngWritesTheLastFrame) {
+  orthoCamera(Color(0.2f, 0.4f, 0.6f, 1.f));
+  place(meshes::quad().toMesh(), unlit(colors::red), {0, 0.5f, 0});
+  frame();
+  const auto path = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(renderer().savePng(path.string()));
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, kSize);
+  EXPECT_EQ(h, kSize);
+  const unsigned char* top = pixels + (10 * w + 32) * 4;  // the file runs top-down as well
+  EXPECT_EQ(top[0], 255);
+  EXPECT_EQ(top[1], 0);
+  const unsigned char* corner = pixels + ((h - 1) * w) * 4;
+  EXPECT_EQ(corner[2], 153);
+  stbi_image_free(pixels);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(renderer().savePng("/nonexistent-dir/x.png"));
+}
+
+TEST_F(GlScene, SteadyFramesDoNotAllocate) {
+  orthoCamera();
+  Object* sun = Object::create("Sun");
+  sun->addComponent<Light>();
+  const MeshPtr ball = meshes::icosphere(0.05f, 1).toMesh();
+  const MaterialPtr lit = Material::create(ShaderKind::Lit, colors::red);
+  MaterialPtr glass = unlit(Color(1, 1, 1, 0.5f));
+  glass->setTransparent(true);
+  for (int i = 0; i < 100; ++i) {
+    Object* o = place(ball, i % 3 ? lit : glass, {-0.9f + 0.018f * i, std::sin(i * 0.3f) * 0.8f, i * 0.01f});
+    o->transform().setEulerAngles({0, i * 3.f, 0});
+  }
+  auto* ps = Object::create("Fx")->addComponent<ParticleSystem>();
+  ps->emission.rateOverTime = 100.f;
+  ps->main.startLifetime = 0.5f;
+  UiDrawList ui;
+  ui.addQuad({{0, 0}, {0, 0}, colors::white}, {{10, 0}, {1, 0}, colors::white}, {{10, 10}, {1, 1}, colors::white},
+             {{0, 10}, {0, 1}, colors::white}, kWhiteTexture);
+  renderer().setOverlay(&ui);
+  for (int i = 0; i < 30; ++i) frame();
+  test_alloc::Scope scope;
+  for (int i = 0; i < 20; ++i) rt_.frame(0.02f);
+  EXPECT_EQ(scope.allocations(), 0);
+  EXPECT_GT(renderer().stats().particles, 20);
+}
