@@ -5,6 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/host/common/app.h"
+#include "platform/host/common/engine.h"
 #include "platform/scene/runtime.h"
 
 namespace eng {
@@ -27,7 +28,8 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   HeadlessReport& out = report ? *report : local;
   out.frameMicros.reserve(static_cast<std::size_t>(std::max<long>(options_.frames, 0)));
   {
-    Runtime runtime(options_.seed);
+    Engine engine(options_.seed);
+    Runtime& runtime = engine.runtime();
     app.start(runtime);
     if (!runtime.scenes().loadNow(app.firstScene())) {
       log::error("The first scene '" + app.firstScene() + "' could not be loaded");
@@ -38,7 +40,7 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
       if (options_.script) options_.script->apply(frame, runtime.input());
       const auto t0 = Clock::now();
       app.beforeFrame(runtime);
-      runtime.frame(options_.dt);
+      engine.frame(options_.dt);
       app.afterFrame(runtime);
       const auto t1 = Clock::now();
       out.frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
