@@ -2,7 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "ui_fixture.h"
@@ -20,7 +20,7 @@ class Controls : public UiTest {
   // A 300 x 120 button with an image, centred at `center` (canvas units from the screen centre).
   Button* makeButton(Object* parent, glm::vec2 center = {0, 0}, int* clicks = nullptr) {
     Object* o = makeNode(parent, "button", center, {300, 120});
-    o->addComponent<Image>();
+    o->addComponent<UiImage>();
     auto* b = o->addComponent<Button>();
     if (clicks) b->onClick.add([clicks] { ++*clicks; });
     return b;
@@ -83,7 +83,7 @@ TEST_F(Controls, AButtonUnderAnotherControlDoesNotGetTheTap) {
   int clicks = 0;
   makeButton(canvas, {0, 0}, &clicks);
   Object* cover = makeNode(canvas, "cover", {0, 0}, {600, 600});  // a later sibling: drawn on top
-  auto* coverImage = cover->addComponent<Image>();
+  auto* coverImage = cover->addComponent<UiImage>();
   frames();
   tap(middle);
   EXPECT_EQ(clicks, 0);
@@ -97,7 +97,7 @@ TEST_F(Controls, AButtonUnderAnotherControlDoesNotGetTheTap) {
 
   // A panel on a canvas sorted above covers the button as well.
   Object* popupCanvas = makeCanvas("popups", 5);
-  makeNode(popupCanvas, "panel", {0, 0}, {800, 800})->addComponent<Image>();
+  makeNode(popupCanvas, "panel", {0, 0}, {800, 800})->addComponent<UiImage>();
   frames();
   tap(middle);
   EXPECT_EQ(clicks, 1);
@@ -107,13 +107,13 @@ TEST_F(Controls, AButtonUnderAnotherControlDoesNotGetTheTap) {
 TEST_F(Controls, HiddenOrTransparentPartsTakeNoHits) {
   struct Case {
     const char* name;
-    void (*hide)(Object& panel, Group& group, Image& image);
+    void (*hide)(Object& panel, Group& group, UiImage& image);
   };
   const Case cases[] = {
-      {"inactive", [](Object& p, Group&, Image&) { p.setActive(false); }},
-      {"group_alpha_zero", [](Object&, Group& g, Image&) { g.setAlpha(0.f); }},
-      {"group_passes_touches", [](Object&, Group& g, Image&) { g.setBlocksRaycasts(false); }},
-      {"image_disabled", [](Object&, Group&, Image& i) { i.setEnabled(false); }},
+      {"inactive", [](Object& p, Group&, UiImage&) { p.setActive(false); }},
+      {"group_alpha_zero", [](Object&, Group& g, UiImage&) { g.setAlpha(0.f); }},
+      {"group_passes_touches", [](Object&, Group& g, UiImage&) { g.setBlocksRaycasts(false); }},
+      {"image_disabled", [](Object&, Group&, UiImage& i) { i.setEnabled(false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +124,7 @@ TEST_F(Controls, HiddenOrTransparentPartsTakeNoHits) {
     frames();
     EXPECT_TRUE(ui.isOverUi(middle));
 
-    c.hide(*panel, *group, *button->gameObject().getComponent<Image>());
+    c.hide(*panel, *group, *button->gameObject().getComponent<UiImage>());
     frames();
     EXPECT_FALSE(ui.isOverUi(middle));
     rt.input().touchDown(0, middle);
@@ -158,7 +158,7 @@ TEST_F(Controls, NonInteractableControlsSwallowTapsWithoutClicking) {
   // Behind the panel sits another button; it must not get the tap either.
   Object* back = makeNode(canvas, "back", {0, 0}, {1000, 1000});
   back->setSiblingIndex(0);
-  back->addComponent<Image>();
+  back->addComponent<UiImage>();
   back->addComponent<Button>()->onClick.add([&] { ++backgroundPresses; });
 
   group->setInteractable(false);
@@ -224,9 +224,9 @@ TEST_F(Controls, AButtonMayDestroyItselfWhenClicked) {
 
 TEST_F(Controls, ToggleFlipsOnClickAndShowsItsMarkOnlyWhenOn) {
   Object* o = makeNode(canvas, "sound", {0, 0}, {200, 100});
-  o->addComponent<Image>();
+  o->addComponent<UiImage>();
   auto* toggle = o->addComponent<Toggle>();
-  auto* mark = makeNode(o, "mark", {0, 0}, {50, 50})->addComponent<Image>();
+  auto* mark = makeNode(o, "mark", {0, 0}, {50, 50})->addComponent<UiImage>();
   toggle->setGraphic(mark);
   std::vector<bool> told;
   toggle->onValueChanged.add([&](bool on) { told.push_back(on); });
@@ -244,7 +244,7 @@ TEST_F(Controls, ToggleFlipsOnClickAndShowsItsMarkOnlyWhenOn) {
 
 TEST_F(Controls, SliderFollowsTheFingerWithinItsRange) {
   Object* o = makeNode(canvas, "slider", {0, 0}, {800, 60});
-  o->addComponent<Image>();
+  o->addComponent<UiImage>();
   auto* slider = o->addComponent<Slider>();
   Object* fill = Object::create("fill", o);
   RectNode::of(*fill).stretch();

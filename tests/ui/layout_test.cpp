@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_node.h"
 #include "ui_fixture.h"
@@ -165,4 +166,16 @@ TEST_F(UiTest, StretchInsetsHoldForAnyPivot) {
   r.setPivot({0.2f, 0.9f});
   r.stretch(10, 20, 30, 40);
   expectRect(r.screenRect(), {240 + 10, 760 + 20}, {560, 340});
+}
+
+TEST(CanvasScreen, FollowsTheRenderersScreenUntilTheHostSetsASize) {
+  Runtime rt;
+  UiSystem ui(rt);
+  Screen::setSize(720, 1280);
+  Object* o = Object::create("canvas");
+  auto* canvas = o->addComponent<Canvas>();
+  EXPECT_NEAR(canvas->scaleFactor(), 720.f / 1080.f, 1e-5f);
+  ui.setScreenSize(1080, 1920);
+  EXPECT_NEAR(canvas->scaleFactor(), 1.f, 1e-5f);
+  Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }

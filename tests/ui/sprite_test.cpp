@@ -17,7 +17,7 @@
 #endif
 
 #include "platform/base/log.h"
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/sprite_factory.h"
 #include "ui_fixture.h"
@@ -93,7 +93,7 @@ TEST_F(SpriteFiles, LoadsPngsByPathOnceAndRemembersMisses) {
 
 TEST_F(UiTest, TexturesReachTheStoreOnceAndLeaveWithTheirSprite) {
   Object* canvas = makeCanvas();
-  auto* image = makeNode(canvas, "coin", {0, 0}, {100, 100})->addComponent<Image>();
+  auto* image = makeNode(canvas, "coin", {0, 0}, {100, 100})->addComponent<UiImage>();
   auto sprite = sprite_factory::circle(32);
   image->setSprite(sprite);
   ui.refresh();

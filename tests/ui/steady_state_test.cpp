@@ -8,7 +8,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
@@ -38,20 +38,20 @@ TEST_F(UiTest, FramesAllocateNothingOnceTheScreenIsUp) {
   Object* canvas = makeCanvas();
   Object* panel = makeNode(canvas, "panel", {0, 0}, {900, 1200});
   panel->addComponent<Group>()->setAlpha(0.9f);
-  auto* bg = panel->addComponent<Image>();
+  auto* bg = panel->addComponent<UiImage>();
   bg->setSprite(sprite_factory::roundedRect(64, 64, 20.f, glm::vec4(1.f)));
   bg->setType(ImageType::Sliced);
   auto* title = makeNode(panel, "title", {0, 450}, {800, 150})->addComponent<Text>();
   title->setText("LEVEL 12");
   title->setShadow({4, -4}, {0, 0, 0, 0.5f});
   Object* ringObject = makeNode(panel, "ring", {0, 100}, {300, 300});
-  auto* ring = ringObject->addComponent<Image>();
+  auto* ring = ringObject->addComponent<UiImage>();
   ring->setType(ImageType::Filled);
   Object* buttonObject = makeNode(panel, "button", {0, -200}, {400, 150});
-  buttonObject->addComponent<Image>();
+  buttonObject->addComponent<UiImage>();
   buttonObject->addComponent<Button>()->onClick.add([] {});
   Object* sliderObject = makeNode(panel, "slider", {0, -450}, {800, 60});
-  sliderObject->addComponent<Image>();
+  sliderObject->addComponent<UiImage>();
   auto* slider = sliderObject->addComponent<Slider>();
   float last = 0.f;
   slider->onValueChanged.add([&](float v) { last = v; });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/ui/font.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -135,6 +138,11 @@ TEST_F(UiTest, PreferredSizeMeasuresLinesAndNewlines) {
 TEST_F(UiTest, GlyphsFollowTheScreenScaleAndBakeOnce) {
   Object* canvas = makeCanvas();
   auto* text = makeNode(canvas, "score", {0, 0}, {600, 200})->addComponent<Text>();
+  // A face of its own, so glyphs baked by other tests do not count.
+  std::ifstream file(rt.resources().resolve(Font::kDefaultPath), std::ios::binary);
+  auto font = Font::fromMemory({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+  ASSERT_NE(font, nullptr);
+  text->setFont(font);
   text->setText("88");
   text->setFontSize(80);
   ui.refresh();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/group.h"
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/sprite_factory.h"
 #include "ui_fixture.h"
 
@@ -40,7 +40,7 @@ TEST_P(RadialFill, CoversTheSweptShareOfTheImage) {
   Object* canvas = makeCanvas();
   // Wider than high: the sweep is measured in image space, so a quarter is still one quadrant.
   Object* ring = makeNode(canvas, "ring", {0, 0}, {400, 200});
-  auto* image = ring->addComponent<Image>();
+  auto* image = ring->addComponent<UiImage>();
   image->setSprite(sprite_factory::circle(64));
   image->setType(ImageType::Filled);
   image->setFillOrigin(c.origin);
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RadialFill, ::testing::ValuesIn(kRadialCases),
 
 TEST_F(UiTest, EmptyFillDrawsNothingAndAmountsAreClamped) {
   Object* canvas = makeCanvas();
-  auto* image = makeNode(canvas, "ring", {0, 0}, {100, 100})->addComponent<Image>();
+  auto* image = makeNode(canvas, "ring", {0, 0}, {100, 100})->addComponent<UiImage>();
   image->setType(ImageType::Filled);
   image->setFillAmount(-0.5f);
   EXPECT_EQ(image->fillAmount(), 0.f);
@@ -93,7 +93,7 @@ TEST_F(UiTest, LinearFillsKeepTheOriginSide) {
       {FillMethod::Vertical, FillOrigin::Top, 0.6f, {0, .4f}, {1, 1}},
   };
   Object* canvas = makeCanvas();
-  auto* image = makeNode(canvas, "bar", {0, 0}, {500, 100})->addComponent<Image>();
+  auto* image = makeNode(canvas, "bar", {0, 0}, {500, 100})->addComponent<UiImage>();
   image->setType(ImageType::Filled);
   const glm::vec2 lo{290, 910}, size{500, 100};
   for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(UiTest, SlicedImageKeepsCornersAtSpriteSize) {
   auto sprite = sprite_factory::roundedRect(64, 64, 20.f, glm::vec4(1.f));
   ASSERT_TRUE(sprite->hasBorder());
   const float border = sprite->border().x;
-  auto* image = makeNode(canvas, "panel", {0, 0}, {400, 100})->addComponent<Image>();
+  auto* image = makeNode(canvas, "panel", {0, 0}, {400, 100})->addComponent<UiImage>();
   image->setSprite(sprite);
   image->setType(ImageType::Sliced);
   ui.refresh();
@@ -143,7 +143,7 @@ TEST_F(UiTest, SlicedImageKeepsCornersAtSpriteSize) {
 TEST_F(UiTest, PreserveAspectFitsSpriteInsideRect) {
   Object* canvas = makeCanvas();
   auto tall = Sprite::fromBitmap(Bitmap(512, 1024));
-  auto* image = makeNode(canvas, "item", {0, 0}, {256, 256})->addComponent<Image>();
+  auto* image = makeNode(canvas, "item", {0, 0}, {256, 256})->addComponent<UiImage>();
   image->setSprite(tall);
   image->setPreserveAspect(true);
   ui.refresh();
@@ -163,7 +163,7 @@ TEST_F(UiTest, GroupOpacityMultipliesDescendantsAndZeroHidesThem) {
   outerGroup->setAlpha(0.5f);
   Object* inner = makeNode(outer, "inner", {0, 0}, {400, 400});
   inner->addComponent<Group>()->setAlpha(0.5f);
-  auto* image = makeNode(inner, "dot", {0, 0}, {100, 100})->addComponent<Image>();
+  auto* image = makeNode(inner, "dot", {0, 0}, {100, 100})->addComponent<UiImage>();
   image->setColor({1.f, 0.5f, 0.25f, 0.8f});
   ui.refresh();
   ASSERT_EQ(ui.drawList().vertices.size(), 4u);
@@ -181,7 +181,7 @@ TEST_F(UiTest, DrawOrderFollowsCanvasOrderThenSiblings) {
   Object* front = makeCanvas("front", 10);
   Object* back = makeCanvas("back", 0);
   auto color = [&](Object* parent, const char* name, float red) {
-    makeNode(parent, name, {0, 0}, {10, 10})->addComponent<Image>()->setColor({red, 0, 0, 1});
+    makeNode(parent, name, {0, 0}, {10, 10})->addComponent<UiImage>()->setColor({red, 0, 0, 1});
   };
   color(front, "f1", 0.3f);
   color(front, "f2", 0.4f);
@@ -203,15 +203,20 @@ TEST_F(UiTest, DrawOrderFollowsCanvasOrderThenSiblings) {
 
 TEST_F(UiTest, DrawListVersionChangesOnlyWithContent) {
   Object* canvas = makeCanvas();
-  auto* image = makeNode(canvas, "dot", {0, 0}, {100, 100})->addComponent<Image>();
+  auto* image = makeNode(canvas, "dot", {0, 0}, {100, 100})->addComponent<UiImage>();
   frames();
+  // The renderer keeps this pointer between frames.
+  const UiDrawList* overlay = &ui.drawList();
   const uint64_t v = ui.drawListVersion();
   frames(3);
   EXPECT_EQ(ui.drawListVersion(), v);
   image->setAlpha(0.5f);
   frames();
   EXPECT_EQ(ui.drawListVersion(), v + 1);
+  ASSERT_EQ(overlay->vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(overlay->vertices[0].color.a, 0.5f);
   image->setEnabled(false);
   frames();
-  EXPECT_TRUE(ui.drawList().vertices.empty());
+  EXPECT_TRUE(overlay->vertices.empty());
+  EXPECT_EQ(&ui.drawList(), overlay);
 }

@@ -1,4 +1,4 @@
-#include "platform/ui/image.h"
+#include "platform/ui/ui_image.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +11,13 @@ constexpr glm::vec4 kFullUv{0.f, 0.f, 1.f, 1.f};
 glm::vec2 uvAt(const glm::vec4& uv, glm::vec2 n) { return {uv.x + (uv.z - uv.x) * n.x, uv.w + (uv.y - uv.w) * n.y}; }
 }  // namespace
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
+void UiImage::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
 
-void Image::setNativeSize() {
+void UiImage::setNativeSize() {
   if (sprite_) rectNode().setSizeDelta(sprite_->size());
 }
 
-UiRect Image::drawRect(const UiRect& rect) const {
+UiRect UiImage::drawRect(const UiRect& rect) const {
   if (!preserveAspect_ || !sprite_ || sprite_->height() <= 0 || rect.size.x <= 0.f || rect.size.y <= 0.f) return rect;
   const float spriteRatio = sprite_->size().x / sprite_->size().y;
   const float rectRatio = rect.size.x / rect.size.y;
@@ -33,7 +33,7 @@ UiRect Image::drawRect(const UiRect& rect) const {
   return out;
 }
 
-void Image::populate(UiMesh& mesh, const UiRect& rect) {
+void UiImage::populate(UiMesh& mesh, const UiRect& rect) {
   const TextureId texture = mesh.texture(sprite_ ? &sprite_->texture() : nullptr);
   if (type_ == ImageType::Sliced && sprite_ && sprite_->hasBorder()) {
     populateSliced(mesh, rect, texture);
@@ -47,7 +47,7 @@ void Image::populate(UiMesh& mesh, const UiRect& rect) {
   mesh.quad(r.min, r.max(), sprite_ ? sprite_->uv() : kFullUv, color(), texture);
 }
 
-void Image::populateFilled(UiMesh& mesh, const UiRect& r, TextureId texture) {
+void UiImage::populateFilled(UiMesh& mesh, const UiRect& r, TextureId texture) {
   const glm::vec4 uv = sprite_ ? sprite_->uv() : kFullUv;
   if (fillMethod_ != FillMethod::Radial360) {
     const UiRect part = linearFillRect(fillMethod_, fillOrigin_, fillAmount_);
@@ -67,7 +67,7 @@ void Image::populateFilled(UiMesh& mesh, const UiRect& r, TextureId texture) {
   for (std::size_t i = 1; i + 1 < static_cast<std::size_t>(n); ++i) mesh.triangle(ids[0], ids[i], ids[i + 1], texture);
 }
 
-void Image::populateSliced(UiMesh& mesh, const UiRect& r, TextureId texture) {
+void UiImage::populateSliced(UiMesh& mesh, const UiRect& r, TextureId texture) {
   const Sprite& s = *sprite_;
   const glm::vec4 uv = s.uv();
   const glm::vec4 px = s.border();  // left, bottom, right, top

@@ -2,6 +2,7 @@
 // A sprite (or a plain colour) drawn in the node's rectangle: whole (Simple), nine-sliced with
 // the sprite's border (Sliced), or partly filled (Filled: horizontal, vertical or radial about the
 // centre; radial fills start at the top and run clockwise unless told otherwise).
+// (UiImage, since eng::Image is the renderer's RGBA picture.)
 #include <memory>
 
 #include "platform/ui/fill_shape.h"
@@ -12,9 +13,9 @@ namespace eng {
 
 enum class ImageType { Simple, Sliced, Filled };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
  public:
-  Image() : Graphic(true) {}
+  UiImage() : Graphic(true) {}
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -42,7 +43,10 @@ bool insideQuad(const std::array<glm::vec2, 4>& q, glm::vec2 p) {
 }
 }  // namespace
 
-glm::vec2 uiScreenSize() { return current ? current->screenSize() : Canvas::kReferenceResolution; }
+glm::vec2 uiScreenSize() {
+  if (current) return current->screenSize();
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 UiSystem::UiSystem(Runtime& runtime)
     : runtime_(runtime), screen_(Canvas::kReferenceResolution), link_(std::make_shared<TextureLink>()) {
@@ -64,6 +68,12 @@ UiSystem* UiSystem::currentOrNull() { return current; }
 
 void UiSystem::setScreenSize(int width, int height) {
   screen_ = {static_cast<float>(width > 0 ? width : 1), static_cast<float>(height > 0 ? height : 1)};
+  screenSet_ = true;
+}
+
+glm::vec2 UiSystem::screenSize() const {
+  if (screenSet_) return screen_;
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 void UiSystem::setTextureStore(TextureStore* store) {
@@ -87,9 +97,9 @@ void UiSystem::refresh() {
       std::swap(order_[i - 1], order_[i]);
   }
 
-  back_->clear();
+  scratch_.clear();
   hits_.clear();
-  UiMesh mesh(*back_, link_);
+  UiMesh mesh(scratch_, link_);
   for (Canvas* c : order_) {
     const UiSpace space = c->space();
     Frame root;
@@ -97,8 +107,11 @@ void UiSystem::refresh() {
     root.rect = space.rect;
     visit(c->gameObject(), root, true, mesh);
   }
-  if (!sameList(*back_, *front_)) {
-    std::swap(front_, back_);
+  if (!sameList(scratch_, list_)) {
+    // Swapping the buffers keeps both allocations and list_'s address.
+    list_.vertices.swap(scratch_.vertices);
+    list_.indices.swap(scratch_.indices);
+    list_.batches.swap(scratch_.batches);
     ++version_;
   }
 }

@@ -7,6 +7,7 @@
 //  - answers Input::isOverUi: whether a raycast target lies under the finger in a visible part of
 //    the tree (not in a group at alpha 0 or one that lets touches through), as the common engines
 //    count it. Hit tests use the layout last drawn, which is what the player sees.
+// Create it before the renderer joins the runtime, so that the UI is rebuilt before it is drawn.
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -28,7 +29,7 @@ class Object;
 class Selectable;
 class UiMesh;
 
-// The screen size canvases scale to: the live UiSystem's, else the reference resolution.
+// The screen size canvases scale to: the live UiSystem's, else the renderer's Screen.
 glm::vec2 uiScreenSize();
 
 class UiSystem : public System {
@@ -41,12 +42,14 @@ class UiSystem : public System {
 
   static UiSystem* currentOrNull();
 
+  // Until the host sets a size, the UI follows the renderer's Screen.
   void setScreenSize(int width, int height);
-  glm::vec2 screenSize() const { return screen_; }
+  glm::vec2 screenSize() const;
   void setTextureStore(TextureStore* store);
   TextureStore* textureStore() const { return link_->store; }
 
-  const UiDrawList& drawList() const { return *front_; }
+  // Always the same object, so the renderer may keep a pointer to it.
+  const UiDrawList& drawList() const { return list_; }
   // Changes exactly when the draw list's contents change.
   uint64_t drawListVersion() const { return version_; }
 
@@ -87,9 +90,9 @@ class UiSystem : public System {
   Runtime& runtime_;
   glm::vec2 screen_;
   std::shared_ptr<TextureLink> link_;
-  UiDrawList lists_[2];
-  UiDrawList* front_ = &lists_[0];
-  UiDrawList* back_ = &lists_[1];
+  bool screenSet_ = false;
+  UiDrawList list_;
+  UiDrawList scratch_;  // built here, then swapped into list_ when it differs
   uint64_t version_ = 0;
   std::vector<Canvas*> order_;
   std::vector<Hit> hits_;
