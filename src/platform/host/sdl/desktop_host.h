@@ -1,0 +1,72 @@
+#pragma once
+// The desktop window: SDL2 with a GL ES 3.0 context, portrait by default, resizable and high-DPI
+// aware. It pumps events into the runtime (mouse and fingers as touches, Escape and the Android
+// back key as the back key, focus loss and minimising as pause, closing as quit), paces frames
+// (vsync plus a frame cap) and takes screenshots (F12, or at chosen frames).
+// SDL stays inside this folder; callers see only these types.
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/scene/runtime.h"
+
+namespace eng {
+
+struct ScreenshotRequest {
+  long frame = 0;  // 1 = the first frame the host runs
+  std::string path;
+};
+
+struct WindowOptions {
+  std::string title = "Zandor";
+  int width = 540;  // window size in points; shrunk (keeping the aspect) to fit the display
+  int height = 960;
+  bool resizable = true;
+  bool highDpi = true;
+  bool vsync = true;
+  int maxFps = 60;  // frame cap when the runtime sets no target frame rate; 0: none
+  std::vector<ScreenshotRequest> screenshots;
+  bool quitAfterScreenshots = false;
+  std::string screenshotDirectory = ".";  // where F12 saves
+};
+
+// "FRAME:FILE", e.g. "120:home.png"; false for anything else.
+bool parseScreenshotRequest(std::string_view text, ScreenshotRequest& out);
+// Collects "--screenshot FRAME:FILE" and "--screenshot=FRAME:FILE" (repeatable); other
+// arguments are left alone. False with a message for a malformed request.
+bool screenshotRequestsFromArgs(int argc, const char* const* argv, std::vector<ScreenshotRequest>& out,
+                                std::string* error = nullptr);
+
+class DesktopHost {
+ public:
+  DesktopHost();
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Opens the window and makes its GL ES 3 context current.
+  bool open(const WindowOptions& options, std::string* whyNot = nullptr);
+  // The renderer draws to the window: its target follows the drawable size, and screenshots
+  // are read from it. Destroy the renderer before the host (the host owns the GL context).
+  void attachRenderer(Renderer* renderer);
+  RenderTarget renderTarget() const;
+  glm::ivec2 drawableSize() const;
+
+  // Runs frames until the runtime is asked to quit. `frame(dt)` runs one engine frame (it calls
+  // runtime.frame(dt), which renders through the Renderer system). Frames stop while paused.
+  void run(Runtime& runtime, const std::function<void(float dt)>& frame);
+
+  // Saves the current frame to `path` (before it is presented).
+  bool screenshot(const std::string& path);
+  void close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
