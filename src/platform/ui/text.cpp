@@ -34,9 +34,10 @@ Font* Text::resolvedFont() {
   return font_.get();
 }
 
-float Text::lineHeight() const {
-  if (!font_) return fontSize_ * lineSpacing_;
-  return (font_->ascent() - font_->descent() + font_->lineGap()) * fontSize_ * lineSpacing_;
+float Text::lineHeight() {
+  const Font* font = resolvedFont();
+  if (!font) return fontSize_ * lineSpacing_;
+  return (font->ascent() - font->descent() + font->lineGap()) * fontSize_ * lineSpacing_;
 }
 
 float Text::measure(Font& font, std::size_t begin, std::size_t end) const {
@@ -115,6 +116,7 @@ void Text::populate(UiMesh& mesh, const UiRect& rect) {
   Font* font = resolvedFont();
   if (!font || text_.empty() || fontSize_ <= 0.f) return;
   breakLines(*font, rect.size.x);
+  if (lines_.empty()) return;
   const float pixelSize = fontSize_ * mesh.pixelsPerUnit();
   // Bake first, then fetch the atlas id, so new glyphs reach the store in this same frame.
   for (std::size_t i = 0; i < text_.size();) font->glyph(nextCodepoint(text_, i), pixelSize);

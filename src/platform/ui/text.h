@@ -50,7 +50,8 @@ class Text : public Graphic {
 
   // The size the text takes without wrapping: widest line by the height of all lines.
   glm::vec2 preferredSize();
-  float lineHeight() const;
+  // Baseline to baseline, local units.
+  float lineHeight();
 
   void populate(UiMesh& mesh, const UiRect& rect) override;
 
