@@ -10,8 +10,8 @@
 namespace eng {
 namespace {
 
-// Displays are shared per process; terminate only when the last context goes.
-int liveContexts = 0;
+// The display stays initialised for the life of the process: terminating it unloads the driver,
+// which leaks a little of its state on every reload, and displays are shared per process anyway.
 
 bool hasExtension(const char* list, const char* name) {
   if (!list) return false;
@@ -61,7 +61,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
   if (display == EGL_NO_DISPLAY) return fail(why);
   std::unique_ptr<OffscreenContext> ctx(new OffscreenContext());
   ctx->display_ = display;
-  ++liveContexts;  // the destructor balances this from here on
 
   if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
     return fail("EGL lacks EGL_KHR_surfaceless_context");
@@ -95,10 +94,7 @@ OffscreenContext::~OffscreenContext() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, static_cast<EGLContext>(context_));
   }
-  if (display_ && --liveContexts == 0) {
-    eglTerminate(display);
-    eglReleaseThread();
-  }
+  eglReleaseThread();
 }
 
 bool OffscreenContext::makeCurrent() {
