@@ -109,3 +109,21 @@ TEST(Resources, JsonRecordsAreReadOnceAndMissingOnesAreNull) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Resources, TypedAssetsLoadOnceAndCheckTheirType) {
+  eng::Runtime rt;
+  int loads = 0;
+  rt.resources().registerAssetLoader<std::string>("Greeting", [&] {
+    ++loads;
+    return std::make_shared<std::string>("hello");
+  });
+  auto a = rt.resources().asset<std::string>("Greeting");
+  auto b = rt.resources().asset<std::string>("Greeting");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(rt.resources().asset<int>("Greeting"), nullptr);
+  EXPECT_EQ(rt.resources().asset<std::string>("Missing"), nullptr);
+}
+}  // namespace

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <typeindex>
 
 namespace eng {
 
@@ -54,10 +55,35 @@ class Resources {
   std::optional<std::string> readText(const std::string& path) const;
   std::filesystem::path resolve(const std::string& path) const { return root_ / path; }
 
+  // Typed assets (materials, fruit kinds, sprites) by path. A loader runs on the first request
+  // and its result is kept; asking for the wrong type yields null.
+  template <class T>
+  void registerAsset(const std::string& path, std::shared_ptr<T> asset) {
+    assets_.insert_or_assign(path, Stored{std::type_index(typeid(T)), std::move(asset), nullptr});
+  }
+  template <class T>
+  void registerAssetLoader(const std::string& path, std::function<std::shared_ptr<T>()> loader) {
+    assets_.insert_or_assign(path, Stored{std::type_index(typeid(T)), nullptr,
+                                          [loader = std::move(loader)]() -> std::shared_ptr<void> { return loader(); }});
+  }
+  template <class T>
+  std::shared_ptr<T> asset(const std::string& path) {
+    auto it = assets_.find(path);
+    if (it == assets_.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
+    if (!it->second.value && it->second.loader) it->second.value = it->second.loader();
+    return std::static_pointer_cast<T>(it->second.value);
+  }
+
  private:
   std::filesystem::path root_;
   std::map<std::string, std::shared_ptr<const Prefab::Builder>> prefabs_;
   std::map<std::string, std::unique_ptr<nlohmann::json>> records_;
+  struct Stored {
+    std::type_index type;
+    std::shared_ptr<void> value;
+    std::function<std::shared_ptr<void>()> loader;
+  };
+  std::map<std::string, Stored> assets_;
 };
 
 }  // namespace eng
