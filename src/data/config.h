@@ -2,10 +2,12 @@
 // The game's tunable settings: play-feel values with code defaults, and service settings that the
 // remote configuration may override once its fetch has ended.
 #include <glm/vec3.hpp>
+#include <functional>
 #include <string>
 
 #include "core/build_settings.h"
 #include "core/singleton.h"
+#include "platform/services/remote_value.h"
 
 namespace Kelu {
 
@@ -45,9 +47,33 @@ class Config : public Singleton<Config> {
 
   bool MiniXPromoEnabled() const { return false; }
 
+  // Services that start once the configuration has settled but live in other subsystems. The code
+  // that owns each sets its hook when it is created; a hook left empty is skipped.
+  std::function<void()> OnMusicDefaultRequested;                   // Preference.SetMusicToDefault()
+  std::function<void(const std::string& appKey)> OnAdsStartRequested;  // Ads.Init(AdAppKey)
+  std::function<void()> OnMainScenesRequested;                     // SceneManager.LoadMainScene()
+
   // Registers the remote defaults and starts a fetch; the completion handler copies the values.
   void Init();
+  // The way to the home screen when the remote configuration is not usable: the built-in values
+  // stay, and the settled-configuration steps run (music default, ConfigsLoaded, ads, main
+  // scenes) without touching the remote or analytics services. Callable from any thread; the
+  // steps run on the main thread in the next frame.
+  void StartWithBuiltInValues();
   void UpdateUserProperties();
+
+  // The defaults registered with the remote configuration, in registration order.
+  static eng::RemoteDefaults DefaultTable();
+  // An analytics property value: `value` rounded to the nearest integer, halves to even.
+  static std::string RoundedDecimal(float value);
+
+  // The fetch's completion handler; runs on the main thread, once.
+  void OnFetchCompleted();
+
+ private:
+  void FinishStart();
+  void StartSettledServices();
+  bool handled = false;
 };
 
 }  // namespace Kelu

@@ -1,9 +1,72 @@
 #include "services/analytics.h"
 
+#include <exception>
+
+#include "gameplay/game_manager.h"
+#include "platform/base/log.h"
+#include "platform/services/services.h"
+
 namespace Kelu {
 
-// Sending lands with the analytics services; until then events are dropped.
-void Analytics::LogEvent(const std::string&) {}
-void Analytics::LogEvent(const std::string&, const std::string&, const std::string&) {}
+bool Analytics::PrimaryReady() { return GameManager::AnalyticsReady.load(std::memory_order_acquire); }
+
+bool Analytics::SecondaryReady() { return eng::Services::social().isInitialized(); }
+
+// A failing send costs that event only.
+void Analytics::SendPrimary(const std::string& name, const std::vector<eng::AnalyticsParameter>* parameters) {
+  try {
+    if (parameters)
+      eng::Services::analytics().logEvent(name, *parameters);
+    else
+      eng::Services::analytics().logEvent(name);
+  } catch (const std::exception& e) {
+    eng::log::error(std::string(ERROR_PREFIX) + e.what());
+  } catch (...) {
+    eng::log::error(std::string(ERROR_PREFIX) + "unknown exception");
+  }
+}
+
+void Analytics::LogEvent(const std::string& name) {
+  if (PrimaryReady())
+    SendPrimary(name, nullptr);
+  else
+    primaryEvents.emplace_back(name, std::nullopt);
+
+  if (SecondaryReady())
+    eng::Services::social().logAppEvent(name, std::nullopt, nullptr);
+  else
+    secondaryEvents.emplace_back(name, std::nullopt);
+}
+
+void Analytics::LogEvent(const std::string& name, const std::string& paramName, const std::string& paramValue) {
+  std::vector<eng::AnalyticsParameter> parameters{{paramName, paramValue}};
+  if (PrimaryReady())
+    SendPrimary(name, &parameters);
+  else
+    primaryEvents.emplace_back(name, std::move(parameters));
+
+  eng::AppEventParameters map{{paramName, paramValue}};
+  if (SecondaryReady())
+    eng::Services::social().logAppEvent(name, 1.0f, &map);
+  else
+    secondaryEvents.emplace_back(name, std::move(map));
+}
+
+void Analytics::update() {
+  if (!primaryEvents.empty() && PrimaryReady()) {
+    while (!primaryEvents.empty()) {
+      const PrimaryAnalyticsEvent event = std::move(primaryEvents.front());
+      primaryEvents.pop_front();
+      SendPrimary(event.name, event.parameters ? &*event.parameters : nullptr);
+    }
+  }
+  if (!secondaryEvents.empty() && SecondaryReady()) {
+    while (!secondaryEvents.empty()) {
+      const SecondaryAnalyticsEvent event = std::move(secondaryEvents.front());
+      secondaryEvents.pop_front();
+      eng::Services::social().logAppEvent(event.name, 1.0f, event.parameters ? &*event.parameters : nullptr);
+    }
+  }
+}
 
 }  // namespace Kelu

@@ -1,0 +1,27 @@
+#include "platform/services/analytics_log.h"
+
+#include <fstream>
+
+#include "platform/base/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/storage/data_directory.h"
+
+namespace eng::analytics_log {
+
+std::filesystem::path file() { return storage::DataDirectory::current() / kFileName; }
+
+void append(nlohmann::ordered_json line) {
+  Runtime* rt = Runtime::currentOrNull();
+  line["t"] = rt ? rt->time().realtimeSinceStartup() : 0.0;
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::ofstream out(file(), std::ios::binary | std::ios::app);
+  out << text;
+  out.flush();
+  static bool failureLogged = false;
+  if (!out && !failureLogged) {
+    failureLogged = true;
+    log::warning("Analytics log: cannot write " + file().string());
+  }
+}
+
+}  // namespace eng::analytics_log
