@@ -44,5 +44,6 @@ function(zandor_test name)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zandor_options)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets")
+    PROPERTIES ENVIRONMENT
+    "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()

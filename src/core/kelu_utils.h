@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/random.h"
+#include "platform/render/curve.h"
 #include "platform/scene/runtime.h"
 
 namespace Kelu {
@@ -48,6 +49,21 @@ struct KeluUtils {
     } else {
       return std::ranges::begin(enumerable) == std::ranges::end(enumerable);
     }
+  }
+
+  // Adds `key` to `curve`; when a key already sits at that time, replaces the first key whose
+  // time is exactly equal instead. True only when a key was replaced.
+  static bool AddOrEditKeyFrame(eng::Curve& curve, const eng::Keyframe& key) {
+    if (curve.addKey(key) >= 0) return false;
+    std::vector<eng::Keyframe> keys = curve.keys();
+    for (auto& existing : keys) {
+      if (existing.time == key.time) {
+        existing = key;
+        curve.setKeys(std::move(keys));
+        return true;
+      }
+    }
+    return false;
   }
 
   // A uniform draw in 0..99.99 strictly below `percent`: 0 never succeeds, 100 always does.

@@ -140,3 +140,18 @@ TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+TEST(KeluUtils, AddOrEditKeyFrameReplacesAKeyAtTheSameTime) {
+  eng::Curve curve;
+  curve.addKey(eng::Keyframe{0.f, 1.f, 0.f, 0.f});
+  curve.addKey(eng::Keyframe{0.5f, 2.f, 0.f, 0.f});
+  EXPECT_TRUE(Kelu::KeluUtils::AddOrEditKeyFrame(curve, eng::Keyframe{0.5f, 7.f, 1.f, -1.f}));
+  ASSERT_EQ(curve.length(), 2);
+  EXPECT_FLOAT_EQ(curve[1].value, 7.f);
+  EXPECT_FLOAT_EQ(curve[1].inTangent, 1.f);
+  EXPECT_FLOAT_EQ(curve[1].outTangent, -1.f);
+  EXPECT_FALSE(Kelu::KeluUtils::AddOrEditKeyFrame(curve, eng::Keyframe{0.75f, 3.f, 0.f, 0.f}));
+  EXPECT_EQ(curve.length(), 3);
+}
+}  // namespace
