@@ -4,12 +4,7 @@
 
 namespace eng {
 
-float UiMesh::pixelsPerUnit() const { return glm::length(glm::vec2(toScreen_[1])); }
-
-uint32_t UiMesh::vertex(glm::vec2 local, glm::vec2 uv, glm::vec4 color) {
-  const glm::vec4 p = toScreen_ * glm::vec4(local, 0.f, 1.f);
-  return list_->addVertex(UiVertex{glm::vec2(p), uv, color * tint_});
-}
+float UiMesh::pixelsPerUnit() const { return glm::length(axisY_); }
 
 void UiMesh::quad(glm::vec2 lo, glm::vec2 hi, glm::vec4 uv, glm::vec4 color, TextureId texture, bool alphaOnly) {
   const uint32_t a = vertex({lo.x, lo.y}, {uv.x, uv.w}, color);

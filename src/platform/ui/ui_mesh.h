@@ -16,7 +16,10 @@ class UiMesh {
   UiMesh(UiDrawList& list, std::shared_ptr<TextureLink> link) : list_(&list), link_(std::move(link)) {}
 
   void begin(const glm::mat4& toScreen, glm::vec4 tint) {
-    toScreen_ = toScreen;
+    // Only the plane matters: keep the 2D part of the matrix.
+    axisX_ = glm::vec2(toScreen[0]);
+    axisY_ = glm::vec2(toScreen[1]);
+    origin_ = glm::vec2(toScreen[3]);
     tint_ = tint;
   }
   // kWhiteTexture for no texture (or no store).
@@ -24,7 +27,9 @@ class UiMesh {
   // Screen pixels per local unit along the node's y axis (for choosing glyph sizes).
   float pixelsPerUnit() const;
 
-  uint32_t vertex(glm::vec2 local, glm::vec2 uv, glm::vec4 color);
+  uint32_t vertex(glm::vec2 local, glm::vec2 uv, glm::vec4 color) {
+    return list_->addVertex(UiVertex{origin_ + axisX_ * local.x + axisY_ * local.y, uv, color * tint_});
+  }
   void triangle(uint32_t a, uint32_t b, uint32_t c, TextureId texture, bool alphaOnly = false) {
     list_->addTriangle(a, b, c, texture, alphaOnly);
   }
@@ -34,7 +39,9 @@ class UiMesh {
  private:
   UiDrawList* list_;
   std::shared_ptr<TextureLink> link_;
-  glm::mat4 toScreen_{1.f};
+  glm::vec2 axisX_{1.f, 0.f};
+  glm::vec2 axisY_{0.f, 1.f};
+  glm::vec2 origin_{0.f};
   glm::vec4 tint_{1.f};
 };
 

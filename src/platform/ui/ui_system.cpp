@@ -121,7 +121,9 @@ void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& m
   RectNode* rect = nullptr;
   Group* group = nullptr;
   Selectable* control = nullptr;
-  bool hasGraphic = false;
+  // An object rarely carries more than one graphic; keep a few without a second scan.
+  std::array<Graphic*, 4> graphics{};
+  std::size_t graphicCount = 0;
   const int count = object.componentCount();
   for (int i = 0; i < count; ++i) {
     auto* ui = dynamic_cast<UiComponent*>(object.componentAt(i));
@@ -136,7 +138,9 @@ void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& m
       case UiComponent::Kind::Selectable:
         if (!control && ui->enabled()) control = static_cast<Selectable*>(ui);
         break;
-      case UiComponent::Kind::Graphic: hasGraphic = true; break;
+      case UiComponent::Kind::Graphic:
+        if (ui->enabled() && graphicCount < graphics.size()) graphics[graphicCount++] = static_cast<Graphic*>(ui);
+        break;
       case UiComponent::Kind::Canvas: break;
     }
   }
@@ -167,12 +171,10 @@ void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& m
       target->setStateTint(control->stateColor(control->interactable() && f.interactable));
   }
 
-  if (hasGraphic) {
+  if (graphicCount > 0) {
     const glm::vec2 lo = f.rect.min, hi = f.rect.max();
-    for (int i = 0; i < count; ++i) {
-      auto* ui = dynamic_cast<UiComponent*>(object.componentAt(i));
-      if (!ui || ui->uiKind() != UiComponent::Kind::Graphic || !ui->enabled()) continue;
-      auto* g = static_cast<Graphic*>(ui);
+    for (std::size_t i = 0; i < graphicCount; ++i) {
+      Graphic* g = graphics[i];
       const glm::vec4 tint = g->stateTint() * glm::vec4(1.f, 1.f, 1.f, f.alpha);
       if (g->color().a * tint.a > 0.f) {
         mesh.begin(f.toScreen, tint);
