@@ -81,14 +81,12 @@ TEST_F(SpriteFiles, LoadsPngsByPathOnceAndRemembersMisses) {
   EXPECT_EQ(errors.size(), 2u);
 
   // Nothing else holds the sprite: unloading lets the next load read the file again.
-  const Sprite* before = a.get();
   a.reset();
   Sprite::unloadUnused();
   writePng("Sprites/knife.png", 10, 20);
   auto b = Sprite::load("Sprites/knife");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->height(), 20);
-  (void)before;
 }
 
 TEST_F(UiTest, TexturesReachTheStoreOnceAndLeaveWithTheirSprite) {
