@@ -1,0 +1,67 @@
+// Playing sounds in steady play must not touch the heap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "audio/audio_fixture.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// GCC takes the free() in these replacements for a mismatch with operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace eng;
+using namespace audiotest;
+
+namespace {
+
+// A second of play: one-shots every frame, a delayed clip, pitch and volume changes, pauses.
+long allocationsDuringPlay(Runtime& rt, AudioSystem& audio, AudioSource& effects, AudioSource& music,
+                           const AudioClipPtr& shot, std::vector<float>& mix) {
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 8; ++i) {
+    effects.setPitch(1.f + 0.1f * static_cast<float>(i % 5));
+    effects.playOneShot(shot, 0.5f);
+    if (i == 2) music.playDelayed(0.25f);
+    if (i == 5) audio.setPaused(true);
+    if (i == 6) audio.setPaused(false);
+    music.setVolume(0.5f + 0.05f * static_cast<float>(i));
+    (void)music.isPlaying();
+    audio.renderLoopback(mix.data(), static_cast<int>(mix.size()));
+    rt.frame(kStep);
+  }
+  counting = false;
+  return allocations.load();
+}
+
+void checkSteadyPlay(Runtime& rt, AudioSystem& audio) {
+  AudioSource* effects = makeSource("effects");
+  AudioSource* music = makeSource("music");
+  const AudioClipPtr shot = tone(440.0, 0.2f);
+  music->setClip(tone(220.0, 0.5f));
+  music->setLoop(true);
+  std::vector<float> mix(static_cast<std::size_t>(kStep * kRate) * 2);
+  allocationsDuringPlay(rt, audio, *effects, *music, shot, mix);  // clips reach the device once
+  EXPECT_EQ(allocationsDuringPlay(rt, audio, *effects, *music, shot, mix), 0);
+}
+
+TEST_F(SilentTest, SteadyPlayDoesNotAllocate) { checkSteadyPlay(rt, *audio); }
+
+TEST_F(LoopbackTest, SteadyPlayDoesNotAllocate) { checkSteadyPlay(rt, *audio); }
+
+}  // namespace
