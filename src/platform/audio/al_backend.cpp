@@ -36,7 +36,9 @@ class AlBackend final : public AudioBackend {
         serial_(nextDeviceSerial++) {
     openBackend = this;
     const ALCchar* name = nullptr;
+#if defined(ALC_ALL_DEVICES_SPECIFIER)
     if (alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")) name = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
+#endif
     if (!name) name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = name ? name : "";
     if (rate_ == 0) {
