@@ -60,9 +60,27 @@ bool drawsBefore(const DrawItem& a, const DrawItem& b) {
   const uint64_t am = a.mesh ? a.mesh->id() : 0, bm = b.mesh ? b.mesh->id() : 0;
   if (am != bm) return am < bm;
   if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+  // Within a batch, near first: hidden fragments then fail the depth test before shading.
+  if (a.depth != b.depth) return a.depth < b.depth;
   // Equal keys: keep a stable order between frames (the set's slots are not ordered).
   if (a.particles && b.particles) return a.particles->instanceId() < b.particles->instanceId();
   return false;
+}
+
+// One mesh instance: model-view-projection, the normal matrix (cofactors of the model's 3x3,
+// signed so mirrored models keep outward normals) and a colour.
+void appendInstance(std::vector<float>& out, const glm::mat4& viewProj, const glm::mat4& model, const Color& color) {
+  const glm::mat4 mvp = viewProj * model;
+  const float* f = glm::value_ptr(mvp);
+  out.insert(out.end(), f, f + 16);
+  const glm::vec3 a(model[0]), b(model[1]), c(model[2]);
+  glm::vec3 n0 = glm::cross(b, c), n1 = glm::cross(c, a), n2 = glm::cross(a, b);
+  if (glm::dot(a, n0) < 0.f) {
+    n0 = -n0;
+    n1 = -n1;
+    n2 = -n2;
+  }
+  out.insert(out.end(), {n0.x, n0.y, n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, color.r, color.g, color.b, color.a});
 }
 
 float maxAxisScale(const glm::mat4& m) {
@@ -145,7 +163,12 @@ struct Renderer::Impl {
   std::vector<uint8_t> rowScratch;
   bool frameDrawn = false;
 
-  int effectiveSamples() const { return requestedSamples > 1 ? std::min(requestedSamples, maxSamples) : 0; }
+  bool softwareRasteriser = false;
+
+  int effectiveSamples() const {
+    const int wanted = requestedSamples < 0 ? (softwareRasteriser ? 0 : 4) : requestedSamples;
+    return wanted > 1 ? std::min(wanted, maxSamples) : 0;
+  }
   GLuint drawFramebuffer() const { return effectiveSamples() > 1 && msaa.valid() ? msaa.id() : target.framebuffer; }
   GLuint readFramebuffer() const {
     return effectiveSamples() > 1 && target.framebuffer == 0 && resolve.valid() ? resolve.id() : target.framebuffer;
@@ -155,7 +178,7 @@ struct Renderer::Impl {
   void shutdown();
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
-  void buildBatches(const Camera& camera);
+  void buildBatches(const glm::mat4& viewProj);
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
   void drawOverlay();
   void finishFrame();
@@ -168,6 +191,11 @@ void Renderer::Impl::init() {
     return;
   }
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    const std::string renderer = name;
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+      if (renderer.find(soft) != std::string::npos) softwareRasteriser = true;
+  }
   textures = std::make_unique<gl::Textures>();
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &uiVao);
@@ -188,7 +216,7 @@ void Renderer::Impl::init() {
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
   batches.reserve(256);
-  instanceData.reserve(1024 * 20);
+  instanceData.reserve(1024 * 29);
   detail::listenForReleasedMeshes(true);
   ok = true;
 }
@@ -244,10 +272,9 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
   std::sort(items.begin(), items.end(), drawsBefore);
 }
 
-void Renderer::Impl::buildBatches(const Camera& camera) {
+void Renderer::Impl::buildBatches(const glm::mat4& viewProj) {
   batches.clear();
   instanceData.clear();
-  (void)camera;
   for (std::size_t i = 0; i < items.size();) {
     const DrawItem& first = items[i];
     Batch batch;
@@ -263,9 +290,7 @@ void Renderer::Impl::buildBatches(const Camera& camera) {
         if (it.kind != ItemKind::MeshInstance || it.material != first.material || it.mesh != first.mesh ||
             it.subMesh != first.subMesh || it.queue != first.queue)
           break;
-        const float* m = glm::value_ptr(*it.model);
-        instanceData.insert(instanceData.end(), m, m + 16);
-        instanceData.insert(instanceData.end(), {1.f, 1.f, 1.f, 1.f});
+        appendInstance(instanceData, viewProj, *it.model, colors::white);
       }
       batch.instances = static_cast<int>(j - i);
       stats.meshRenderers += batch.instances;
@@ -290,9 +315,7 @@ void Renderer::Impl::buildBatches(const Camera& camera) {
                         glm::mat4_cast(glm::angleAxis(glm::radians(p.rotation), p.axis));
           m = glm::scale(m, glm::vec3(p.size));
           if (local) m = toWorld * m;
-          const float* f = glm::value_ptr(m);
-          instanceData.insert(instanceData.end(), f, f + 16);
-          instanceData.insert(instanceData.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
+          appendInstance(instanceData, viewProj, m, p.color);
         }
       }
       batch.instances = ps.particleCount();
@@ -350,7 +373,6 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
       state.useProgram(p.id);
       bool& ready = lit ? litReady : unlitReady;
       if (!ready) {
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         if (lit) {
           glUniform3fv(p.lightDir, 1, glm::value_ptr(toLight));
           glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
@@ -401,7 +423,7 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   const glm::mat4 view = camera.worldToCameraMatrix();
   const glm::mat4 viewProj = camera.projectionMatrix() * view;
   collect(camera, view, viewProj);
-  buildBatches(camera);
+  buildBatches(viewProj);
   drawBatches(camera, viewProj);
 }
 
@@ -488,6 +510,9 @@ void Renderer::setMsaaSamples(int samples) { impl_->requestedSamples = samples; 
 int Renderer::msaaSamples() const { return impl_->effectiveSamples(); }
 void Renderer::setOverlay(const UiDrawList* overlay) { impl_->overlay = overlay; }
 const FrameStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::finish() {
+  if (impl_->ok) glFinish();
+}
 
 void Renderer::render() {
   Impl& d = *impl_;

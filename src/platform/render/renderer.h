@@ -22,7 +22,9 @@ struct RenderTarget {
 };
 
 struct RendererOptions {
-  int msaaSamples = 4;  // 0 or 1: no multisampling; clamped to what the driver offers
+  // 0 or 1: no multisampling; clamped to what the driver offers. -1 (auto): 4 on a GPU, none on
+  // a software rasteriser, where multisampling costs about four times the frame.
+  int msaaSamples = -1;
 };
 
 // Counters of the last frame.
@@ -54,7 +56,7 @@ class Renderer final : public System, public TextureStore {
   // Also sets Screen to the target's size.
   void setTarget(RenderTarget target);
   const RenderTarget& target() const;
-  void setMsaaSamples(int samples);
+  void setMsaaSamples(int samples);  // -1: auto, as in RendererOptions
   int msaaSamples() const;
 
   // Draws one frame (the runtime calls this after the frame's destroys).
@@ -62,6 +64,8 @@ class Renderer final : public System, public TextureStore {
   // Drawn after all cameras, alpha blended, without depth; null for none. Read at each render.
   void setOverlay(const UiDrawList* overlay);
   const FrameStats& stats() const;
+  // Waits until the GPU has finished the frames drawn so far (for timing).
+  void finish();
 
   // The last frame, rows top to bottom.
   bool readPixels(Image& out);

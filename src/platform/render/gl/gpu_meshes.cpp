@@ -29,8 +29,11 @@ void pointInstanceAttributes(InstanceLayout layout, GLuint buffer, std::size_t b
     for (GLuint i = 0; i < 4; ++i)
       glVertexAttribPointer(kInstance0 + i, 4, GL_FLOAT, GL_FALSE, kModelInstanceStride,
                             offset(byteOffset + i * 4 * sizeof(float)));
+    for (GLuint i = 0; i < 3; ++i)
+      glVertexAttribPointer(kInstanceNormal0 + i, 3, GL_FLOAT, GL_FALSE, kModelInstanceStride,
+                            offset(byteOffset + (16 + i * 3) * sizeof(float)));
     glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, kModelInstanceStride,
-                          offset(byteOffset + 16 * sizeof(float)));
+                          offset(byteOffset + 25 * sizeof(float)));
   } else {
     glVertexAttribPointer(kInstance0, 4, GL_FLOAT, GL_FALSE, kBillboardInstanceStride, offset(byteOffset));
     glVertexAttribPointer(kInstance0 + 1, 4, GL_FLOAT, GL_FALSE, kBillboardInstanceStride,
@@ -55,7 +58,7 @@ void GpuMeshes::createArrays(GpuMesh& gpu, InstanceLayout layout) {
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexStride, offset(24));
   glEnableVertexAttribArray(kUv);
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kVertexStride, offset(28));
-  const GLuint instanceAttributes = layout == InstanceLayout::ModelAndColor ? 5 : 3;
+  const GLuint instanceAttributes = layout == InstanceLayout::ModelAndColor ? 8 : 3;
   for (GLuint i = 0; i < instanceAttributes; ++i) {
     glEnableVertexAttribArray(kInstance0 + i);
     glVertexAttribDivisor(kInstance0 + i, 1);

@@ -29,7 +29,7 @@ struct GpuMesh {
 
 // Instanced layouts: the attribute pointers into the instance buffer are set per batch.
 enum class InstanceLayout { ModelAndColor, Billboard };
-constexpr GLsizei kModelInstanceStride = 20 * sizeof(float);     // mat4 + colour
+constexpr GLsizei kModelInstanceStride = 29 * sizeof(float);     // mat4, mat3, colour
 constexpr GLsizei kBillboardInstanceStride = 9 * sizeof(float);  // position, size, colour, rotation
 
 void pointInstanceAttributes(InstanceLayout layout, GLuint buffer, std::size_t byteOffset);

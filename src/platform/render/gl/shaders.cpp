@@ -5,19 +5,22 @@
 namespace eng::gl {
 namespace {
 
-// Lighting is per vertex: the meshes are low-poly and the software rasteriser pays per pixel.
-// Normals go through the model matrix divided by the squared axis scales, which is the exact
-// inverse transpose for rotation-and-scale matrices without a full inverse per vertex.
+// Lighting is per vertex and the matrices come premultiplied per instance: the meshes are
+// low-poly and the software rasteriser runs vertex shading on one thread. The normal matrix is
+// the cofactor of the model matrix, which stays valid for mirrored and zero scales; its length
+// does not matter since the normal is normalised.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
+layout(location = 4) in vec4 iMvp0;
+layout(location = 5) in vec4 iMvp1;
+layout(location = 6) in vec4 iMvp2;
+layout(location = 7) in vec4 iMvp3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
 uniform vec4 uMainColor;
 #ifdef LIT
 uniform vec3 uLightDir;
@@ -26,14 +29,11 @@ uniform vec3 uAmbient;
 #endif
 out vec4 vColor;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+  gl_Position = mat4(iMvp0, iMvp1, iMvp2, iMvp3) * vec4(aPosition, 1.0);
   vec4 c = aColor * uMainColor * iColor;
 #ifdef LIT
-  mat3 m = mat3(model);
-  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vec3 n = m * (aNormal / max(s2, vec3(1e-12)));
-  n *= inversesqrt(max(dot(n, n), 1e-20));
+  vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  n *= inversesqrt(max(dot(n, n), 1e-30));
   c.rgb *= uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
 #endif
   vColor = c;
@@ -160,7 +160,6 @@ GLuint link(const std::string& defines, const char* vertex, const char* fragment
 bool buildMesh(MeshProgram& p, bool lit, std::string& error) {
   p.id = link(lit ? "#define LIT\n" : "", kMeshVertex, kColorFragment, error);
   if (!p.id) return false;
-  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
   p.mainColor = glGetUniformLocation(p.id, "uMainColor");
   p.lightDir = glGetUniformLocation(p.id, "uLightDir");
   p.lightColor = glGetUniformLocation(p.id, "uLightColor");

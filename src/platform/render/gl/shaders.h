@@ -13,13 +13,16 @@ enum Attribute : GLuint {
   kNormal = 1,
   kColor = 2,
   kUv = 3,
-  kInstance0 = 4,  // mesh: model matrix columns 4..7, colour 8; billboard: 4 pos+size, 5 colour, 6 rotation
-  kInstanceColor = 8,
+  // Mesh instances: model-view-projection columns 4..7, normal matrix columns 8..10, colour 11.
+  // Billboards: 4 position and size, 5 colour, 6 rotation.
+  kInstance0 = 4,
+  kInstanceNormal0 = 8,
+  kInstanceColor = 11,
 };
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint viewProj = -1, mainColor = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  GLint mainColor = -1, lightDir = -1, lightColor = -1, ambient = -1;
 };
 
 struct BillboardProgram {
