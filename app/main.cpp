@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   headless.frames = options.frames > 0 ? options.frames : 600;
   headless.dt = options.dt;
   headless.seed = options.seed;
+  headless.screenshots = options.screenshots;
   if (!options.touchScript.empty()) {
     std::string error;
     headless.script = eng::TouchScript::load(options.touchScript, &error);

@@ -57,6 +57,17 @@ const std::map<std::string, Spec>& specs() {
           if (!parseInteger(v, o.seed)) return std::string("--seed needs a whole number >= 0, got '") + v + "'";
           return std::string();
         }}},
+      {"--screenshot",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto colon = v.find(':');
+          long frame = 0;
+          if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
+              colon + 1 >= v.size())
+            return std::string("--screenshot needs FRAME:FILE (e.g. 120:home.png), got '") + v + "'";
+          o.screenshots.emplace_back(frame, v.substr(colon + 1));
+          return std::string();
+        }}},
       {"--touch-script",
        {true,
         [](Options& o, const std::string& v) {
@@ -101,6 +112,7 @@ std::string usage() {
          "  --dt SECONDS          fixed frame time of a headless run (default 1/60)\n"
          "  --seed S              seed of the game's randomness (default 1)\n"
          "  --touch-script FILE   scripted touches and back-key presses (see docs/touch-script.md)\n"
+         "  --screenshot F:FILE   save frame F as a PNG (may be given several times)\n"
          "  --help                this text\n";
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zandor {
@@ -14,6 +15,7 @@ struct Options {
   float dt = 1.f / 60.f;
   uint64_t seed = 1;
   std::string touchScript;
+  std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
 };
 
 struct ParseResult {

@@ -37,3 +37,14 @@ TEST(Options, RejectsUnknownOptionsAndBadValues) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Options, ScreenshotsRepeatAndNeedFrameAndFile) {
+  auto r = zandor::parseOptions({"--screenshot", "10:a.png", "--screenshot=20:/tmp/b.png"});
+  ASSERT_TRUE(r.options) << r.error;
+  ASSERT_EQ(r.options->screenshots.size(), 2u);
+  EXPECT_EQ(r.options->screenshots[1], (std::pair<long, std::string>{20, "/tmp/b.png"}));
+  for (const char* bad : {"10", "x:a.png", "10:", "-1:a.png"})
+    EXPECT_FALSE(zandor::parseOptions({"--screenshot", bad}).options) << bad;
+}
+}  // namespace

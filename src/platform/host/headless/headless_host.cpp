@@ -6,6 +6,8 @@
 #include "platform/base/log.h"
 #include "platform/host/common/app.h"
 #include "platform/host/common/engine.h"
+#include "platform/host/egl/offscreen_context.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/runtime.h"
 
 namespace eng {
@@ -28,8 +30,24 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   HeadlessReport& out = report ? *report : local;
   out.frameMicros.reserve(static_cast<std::size_t>(std::max<long>(options_.frames, 0)));
   {
-    Engine engine(options_.seed);
+    EngineOptions engineOptions;
+    engineOptions.seed = options_.seed;
+    engineOptions.screenWidth = options_.width;
+    engineOptions.screenHeight = options_.height;
+    Engine engine(engineOptions);
     Runtime& runtime = engine.runtime();
+    std::unique_ptr<OffscreenContext> context;
+    if (!options_.screenshots.empty()) {
+      std::string why;
+      context = OffscreenContext::create(options_.width, options_.height, &why);
+      std::unique_ptr<Renderer> renderer;
+      if (context) renderer = Renderer::create(RenderTarget{context->framebuffer(), options_.width, options_.height}, {}, &why);
+      if (!renderer) {
+        log::error("Screenshots need an offscreen GL context, and none could be made: " + why);
+        return 3;
+      }
+      engine.attachRenderer(std::move(renderer), false);
+    }
     app.start(runtime);
     if (!runtime.scenes().loadNow(app.firstScene())) {
       log::error("The first scene '" + app.firstScene() + "' could not be loaded");
@@ -44,7 +62,15 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
       app.afterFrame(runtime);
       const auto t1 = Clock::now();
       out.frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      if (observer_) observer_(runtime, frame);
+      for (const auto& [shotFrame, path] : options_.screenshots) {
+        if (shotFrame != frame) continue;
+        engine.render();
+        if (engine.saveScreenshot(path))
+          log::info("Screenshot of frame " + std::to_string(frame) + " saved to " + path);
+        else
+          log::error("Could not write the screenshot " + path);
+      }
+      if (observer_) observer_(engine, frame);
       if (app.finished(runtime)) {
         ++frame;
         break;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/headless/touch_script.h"
@@ -11,6 +13,7 @@
 namespace eng {
 
 class App;
+class Engine;
 class Runtime;
 
 struct HeadlessOptions {
@@ -20,6 +23,8 @@ struct HeadlessOptions {
   int width = 540;
   int height = 960;
   std::optional<TouchScript> script;
+  // Frames to draw offscreen and save as PNG; the host draws nothing else.
+  std::vector<std::pair<long, std::string>> screenshots;
 };
 
 struct HeadlessReport {
@@ -37,12 +42,12 @@ class HeadlessHost {
   // Runs the whole session; returns the process exit code.
   int run(App& app, HeadlessReport* report = nullptr);
 
-  // Called after every frame with the runtime and the frame number (screenshots, probes).
-  void setFrameObserver(std::function<void(Runtime&, long frame)> observer) { observer_ = std::move(observer); }
+  // Called after every frame with the engine and the frame number (probes, bots).
+  void setFrameObserver(std::function<void(Engine&, long frame)> observer) { observer_ = std::move(observer); }
 
  private:
   HeadlessOptions options_;
-  std::function<void(Runtime&, long)> observer_;
+  std::function<void(Engine&, long)> observer_;
 };
 
 }  // namespace eng
