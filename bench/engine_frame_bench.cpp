@@ -50,7 +50,7 @@ void buildScene(int count) {
 }
 
 void BM_EngineFrame1000(benchmark::State& state) {
-  eng::Engine engine(1);
+  eng::Engine engine;
   buildScene(1000);
   for (int i = 0; i < 120; ++i) engine.frame(1.f / 60.f);  // warm up pools and pair lists
   const uint64_t before = bench::allocationCount();
