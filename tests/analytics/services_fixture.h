@@ -99,6 +99,8 @@ class ScriptedRemoteConfig : public eng::RemoteConfigService {
       if (d.key == key) fallback = d.value;
     return eng::RemoteValue(value, fallback);
   }
+  // Values that arrive as if a fetch had just succeeded.
+  void bring(eng::RemoteValues values) { fetched = std::move(values); }
   // Ends the oldest fetch; a success brings `toFetch`.
   void finish(eng::FetchStatus status) {
     if (status == eng::FetchStatus::Success) fetched = toFetch;

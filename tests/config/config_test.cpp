@@ -1,0 +1,360 @@
+#include "data/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "analytics/services_fixture.h"
+#include "core/event_manager.h"
+#include "net/local_http_server.h"
+#include "platform/services/desktop_remote_config.h"
+
+namespace {
+
+using eng::FetchStatus;
+using Kelu::Config;
+using Kelu::EventManager;
+using Kelu::EventType;
+using nlohmann::json;
+
+struct ConfigsLoadedListener {
+  int heard = 0;
+  void OnConfigsLoaded(void* data) {
+    EXPECT_EQ(data, nullptr);
+    ++heard;
+  }
+};
+
+class ConfigTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    eng::Services::setAnalytics(analytics);
+    eng::Services::setRemoteConfig(remote);
+    config = Config::Instance();
+    config->OnMusicDefaultRequested = [this] { steps.push_back("music default"); };
+    config->OnAdsStartRequested = [this](const std::string& key) { steps.push_back("ads " + key); };
+    config->OnMainScenesRequested = [this] { steps.push_back("main scenes"); };
+    EventManager::Instance()->Subscribe(EventType::ConfigsLoaded,
+                                        Kelu::EventHandler::Bind(&listener, &ConfigsLoadedListener::OnConfigsLoaded));
+  }
+
+  // Init, the fetch ends as told, and the next frame runs the handler.
+  void fetchEnds(FetchStatus status, eng::RemoteValues values = {}) {
+    config->Init();
+    ASSERT_EQ(remote->fetches.size(), 1u);
+    remote->toFetch = std::move(values);
+    remote->finish(status);
+    EXPECT_FALSE(config->Initialized) << "the handler runs on the main thread's next frame";
+    frames(1);
+    EXPECT_TRUE(config->Initialized);
+  }
+
+  std::vector<std::string> properties(const std::string& name) const {
+    std::vector<std::string> values;
+    const std::string prefix = "property " + name + "=";
+    for (const auto& c : analytics->calls)
+      if (c.rfind(prefix, 0) == 0) values.push_back(c.substr(prefix.size()));
+    return values;
+  }
+
+  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+  std::shared_ptr<ScriptedRemoteConfig> remote = std::make_shared<ScriptedRemoteConfig>();
+  Config* config = nullptr;
+  ConfigsLoadedListener listener;
+  std::vector<std::string> steps;
+};
+
+TEST_F(ConfigTest, InitRegistersTheDefaultTableInOrderAndStartsOneFetch) {
+  config->Init();
+  const eng::RemoteDefaults expected = {
+      {"ironsource_id", std::string(Kelu::BuildSettings::DEFAULT_AD_APP_KEY)},
+      {"mini_xpromo_width", int32_t{584}},
+      {"mini_xpromo_height", int32_t{660}},
+      {"mini_xpromo_start_hour", int32_t{-1}},
+      {"mini_xpromo_config_url", std::string()},
+      {"mini_xpromo_config_version", int32_t{0}},
+      {"interstitial_capping_time", 60.f},
+      {"interstitial_reward_capping_time", 30.f},
+      {"first_interstitial_capping_time", 60.f},
+      {"interstitial_as_rewarded_video", false},
+      {"games_for_interstitial", int32_t{10}},
+      {"games_for_rating", int32_t{10}},
+      {"country", int32_t{0}},
+      {"reward_multiplier", int32_t{2}},
+      {"continue_count_down_time", int32_t{5}},
+      {"default_music", false},
+      {"safe_in_hold", int32_t{0}},
+      {"jump_low", 0.18f},
+      {"vibration_duration", int32_t{25}},
+      {"vibration_amplitupe", int32_t{100}},
+      {"min_layers", int32_t{50}},
+      {"max_layers", int32_t{150}},
+      {"level_test", false},
+      {"orientation_up", false},
+  };
+  ASSERT_EQ(remote->defaults.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(remote->defaults[i].key, expected[i].key) << i;
+    EXPECT_EQ(remote->defaults[i].value, expected[i].value) << expected[i].key;
+  }
+  EXPECT_EQ(remote->fetches.size(), 1u);
+  frames(3);
+  EXPECT_FALSE(config->Initialized);
+  EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(ConfigTest, WithoutRemoteValuesTheTwoCappingTimesTakeTheirRegisteredDefaults) {
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 30.f);
+  EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 60.f);
+  fetchEnds(FetchStatus::Success);
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 60.f);
+  EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 30.f);
+  // Everything else equals its initial value.
+  const Config fresh;
+  EXPECT_EQ(config->AdAppKey, fresh.AdAppKey);
+  EXPECT_FLOAT_EQ(config->InterstitialCappingTime, fresh.InterstitialCappingTime);
+  EXPECT_EQ(config->GamesForInterstitial, fresh.GamesForInterstitial);
+  EXPECT_EQ(config->GamesForRating, fresh.GamesForRating);
+  EXPECT_EQ(config->RewardMultiplier, fresh.RewardMultiplier);
+  EXPECT_EQ(config->ContinueCountDownTime, fresh.ContinueCountDownTime);
+  EXPECT_EQ(config->MiniXPromoWidth, fresh.MiniXPromoWidth);
+  EXPECT_EQ(config->MiniXPromoHeight, fresh.MiniXPromoHeight);
+  EXPECT_EQ(config->MiniXPromoStartHour, fresh.MiniXPromoStartHour);
+  EXPECT_EQ(config->VibrationDuration, fresh.VibrationDuration);
+  EXPECT_EQ(config->VibrationAmplitupe, fresh.VibrationAmplitupe);
+  EXPECT_EQ(config->MinLayers, fresh.MinLayers);
+  EXPECT_EQ(config->MaxLayers, fresh.MaxLayers);
+  EXPECT_EQ(config->InterstitialAsRewadedVideo, fresh.InterstitialAsRewadedVideo);
+  EXPECT_EQ(config->DefaultMusic, fresh.DefaultMusic);
+  EXPECT_EQ(config->TestLevel, fresh.TestLevel);
+  EXPECT_EQ(config->OrientationUp, fresh.OrientationUp);
+  EXPECT_EQ(remote->activations, 1);
+}
+
+TEST_F(ConfigTest, FetchedValuesReachTheirFields) {
+  fetchEnds(FetchStatus::Success, {{"ironsource_id", "a1b2c3d4"},
+                                   {"mini_xpromo_width", 400},
+                                   {"mini_xpromo_height", 500},
+                                   {"mini_xpromo_start_hour", 18},
+                                   {"interstitial_capping_time", 45},
+                                   {"interstitial_reward_capping_time", 12.25},
+                                   {"first_interstitial_capping_time", 90.5},
+                                   {"interstitial_as_rewarded_video", true},
+                                   {"games_for_interstitial", 4},
+                                   {"games_for_rating", 3},
+                                   {"reward_multiplier", 5},
+                                   {"continue_count_down_time", 8},
+                                   {"default_music", true},
+                                   {"vibration_duration", 40},
+                                   {"vibration_amplitupe", 200},
+                                   {"min_layers", 30},
+                                   {"max_layers", 90},
+                                   {"level_test", true},
+                                   {"orientation_up", true}});
+  EXPECT_EQ(config->AdAppKey, "a1b2c3d4");
+  EXPECT_EQ(config->MiniXPromoWidth, 400);
+  EXPECT_EQ(config->MiniXPromoHeight, 500);
+  EXPECT_EQ(config->MiniXPromoStartHour, 18);
+  EXPECT_FLOAT_EQ(config->InterstitialCappingTime, 45.f);
+  EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 12.25f);
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 90.5f);
+  EXPECT_TRUE(config->InterstitialAsRewadedVideo);
+  EXPECT_EQ(config->GamesForInterstitial, 4);
+  EXPECT_EQ(config->GamesForRating, 3);
+  EXPECT_EQ(config->RewardMultiplier, 5);
+  EXPECT_EQ(config->ContinueCountDownTime, 8);
+  EXPECT_TRUE(config->DefaultMusic);
+  EXPECT_EQ(config->VibrationDuration, 40);
+  EXPECT_EQ(config->VibrationAmplitupe, 200);
+  EXPECT_EQ(config->MinLayers, 30);
+  EXPECT_EQ(config->MaxLayers, 90);
+  EXPECT_TRUE(config->TestLevel);
+  EXPECT_TRUE(config->OrientationUp);
+  EXPECT_EQ(steps.back(), "main scenes");
+  EXPECT_EQ(steps[1], "ads a1b2c3d4");
+}
+
+TEST_F(ConfigTest, IntegersAreReadAs64BitsAndKeepTheirLow32) {
+  struct Case {
+    const char* name;
+    json value;
+    int expected;
+  } cases[] = {
+      {"small", 3, 3},
+      {"2^32 + 7", int64_t{4294967303}, 7},
+      {"2^31", int64_t{2147483648}, INT32_MIN},
+      {"2^32 - 1", int64_t{4294967295}, -1},
+      {"-1", -1, -1},
+      {"-(2^32) - 2", int64_t{-4294967298}, -2},
+      {"text falls back", "12", 2},
+      {"a fraction falls back", 3.9, 2},
+  };
+  remote->defaults = Config::DefaultTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remote->bring({{"reward_multiplier", c.value}, {"games_for_rating", c.value}});
+    Config* fresh = eng::Object::create("Config")->addComponent<Config>();
+    fresh->OnFetchCompleted();
+    EXPECT_EQ(fresh->RewardMultiplier, c.expected);
+    EXPECT_EQ(fresh->GamesForRating, c.expected == 2 ? 10 : c.expected);
+  }
+}
+
+TEST_F(ConfigTest, TestLevelChoosesTheLevelDesignProperty) {
+  struct Case {
+    bool testLevel;
+    const char* property;
+  } cases[] = {{true, "test"}, {false, "default"}};
+  for (const Case& c : cases) {
+    analytics->calls.clear();
+    config->TestLevel = c.testLevel;
+    config->UpdateUserProperties();
+    EXPECT_EQ(analytics->calls, std::vector<std::string>{std::string("property level_design=") + c.property});
+  }
+  fetchEnds(FetchStatus::Success, {{"level_test", true}});
+  EXPECT_EQ(properties("level_design").back(), "test");
+}
+
+TEST_F(ConfigTest, CappingPropertyRoundsHalvesToEven) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {45.5f, "46"}, {44.5f, "44"}, {60.f, "60"},  {0.5f, "0"},      {1.5f, "2"},     {2.5f, "2"},
+      {44.49f, "44"}, {44.51f, "45"}, {-0.4f, "0"}, {-1.5f, "-2"},    {-2.5f, "-2"},   {1e9f, "1000000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Config::RoundedDecimal(c.value), c.text) << c.value;
+  fetchEnds(FetchStatus::Success, {{"interstitial_capping_time", 45.5}});
+  EXPECT_EQ(properties("fs_capping"), std::vector<std::string>{"46"});
+}
+
+TEST_F(ConfigTest, TheHandlerStepsRunInOrder) {
+  analytics->onCall = [this](const std::string& call) {
+    steps.push_back(call + (config->Initialized ? " (initialised)" : ""));
+  };
+  config->OnMusicDefaultRequested = [this] {
+    steps.push_back(std::string("music default") + (config->Initialized ? " (initialised)" : "") +
+                    " pending " + std::to_string(EventManager::Instance()->PendingCount()));
+  };
+  config->OnAdsStartRequested = [this](const std::string& key) {
+    steps.push_back("ads " + key + " pending " + std::to_string(EventManager::Instance()->PendingCount()));
+  };
+  fetchEnds(FetchStatus::Success, {{"ironsource_id", "0badc0de"}});
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "property level_design=default",
+                       "music default (initialised) pending 0",
+                       "ads 0badc0de pending 1",  // ConfigsLoaded is queued before the ads start
+                       "property fs_capping=60 (initialised)",
+                       "main scenes",
+                   }));
+  frames(1);
+  EXPECT_EQ(listener.heard, 1);
+}
+
+TEST_F(ConfigTest, AFailedOrCancelledFetchStillStartsEverythingWithTheDefaults) {
+  for (FetchStatus status : {FetchStatus::Failure, FetchStatus::Cancelled}) {
+    SCOPED_TRACE(eng::fetchStatusName(status));
+    remote->toFetch = {{"games_for_rating", 3}};
+    Config* fresh = eng::Object::create("Config")->addComponent<Config>();
+    std::vector<std::string> seen;
+    fresh->OnAdsStartRequested = [&](const std::string& key) { seen.push_back("ads " + key); };
+    fresh->OnMainScenesRequested = [&] { seen.push_back("main scenes"); };
+    const int heardBefore = listener.heard;
+    fresh->Init();
+    remote->finish(status);
+    frames(2);
+    EXPECT_TRUE(fresh->Initialized);
+    EXPECT_EQ(fresh->GamesForRating, 10);
+    EXPECT_FLOAT_EQ(fresh->FirstInterstitialCappingTime, 60.f);
+    EXPECT_EQ(seen, (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
+    EXPECT_EQ(listener.heard, heardBefore + 1);
+  }
+}
+
+TEST_F(ConfigTest, TheHandlerRunsOnceEvenWhenTheFetchReportsTwice) {
+  config->Init();
+  auto done = remote->fetches.front();
+  done(FetchStatus::Success);
+  done(FetchStatus::Failure);
+  frames(3);
+  config->OnFetchCompleted();
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "main scenes"), 1);
+  EXPECT_EQ(properties("fs_capping").size(), 1u);
+  EXPECT_EQ(listener.heard, 1);
+}
+
+TEST_F(ConfigTest, AFailingUserPropertyDoesNotStopTheStart) {
+  struct Throwing : RecordingAnalytics {
+    void setUserProperty(const std::string& name, const std::string&) override {
+      throw std::runtime_error("no properties for " + name);
+    }
+  };
+  eng::Services::setAnalytics(std::make_shared<Throwing>());
+  fetchEnds(FetchStatus::Success);
+  EXPECT_EQ(steps.back(), "main scenes");
+  EXPECT_EQ(logCount("error: [Config] setting the analytics user property"), 2);
+}
+
+TEST_F(ConfigTest, BuiltInValuesStartTheGameWithoutTheRemoteOrAnalyticsServices) {
+  config->StartWithBuiltInValues();
+  EXPECT_TRUE(steps.empty());
+  frames(1);
+  EXPECT_EQ(steps, (std::vector<std::string>{"music default", std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY,
+                                             "main scenes"}));
+  EXPECT_TRUE(config->Initialized);
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 30.f);
+  EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 60.f);
+  EXPECT_TRUE(remote->fetches.empty());
+  EXPECT_EQ(remote->activations, 0);
+  EXPECT_TRUE(analytics->calls.empty());
+  frames(1);
+  EXPECT_EQ(listener.heard, 1);
+  config->StartWithBuiltInValues();
+  frames(2);
+  EXPECT_EQ(steps.size(), 3u);
+}
+
+// The whole way through the desktop service and a local server.
+class ConfigOverHttpTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    eng::Services::setRemoteConfig(nullptr);
+  }
+  void useServer(const std::string& path) {
+    eng::Services::setRemoteConfig(std::make_shared<eng::DesktopRemoteConfig>(
+        eng::DesktopRemoteConfig::Behaviour{server.url(path), 0.2}));
+  }
+  LocalHttpServer server;
+};
+
+TEST_F(ConfigOverHttpTest, ValuesOfTheWrongTypeFallBackToTheirDefaults) {
+  server.route("/config", {200, R"({"games_for_rating": 3, "reward_multiplier": "9", "interstitial_capping_time": 44.5,
+                                   "first_interstitial_capping_time": false, "ironsource_id": 123, "level_test": "yes"})"});
+  useServer("/config");
+  config->Init();
+  ASSERT_TRUE(framesUntil([&] { return config->Initialized; }));
+  EXPECT_EQ(config->GamesForRating, 3);
+  EXPECT_EQ(config->RewardMultiplier, 2);
+  EXPECT_FLOAT_EQ(config->InterstitialCappingTime, 44.5f);
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 60.f);
+  EXPECT_EQ(config->AdAppKey, Kelu::BuildSettings::DEFAULT_AD_APP_KEY);
+  EXPECT_FALSE(config->TestLevel);
+  EXPECT_EQ(properties("fs_capping"), std::vector<std::string>{"44"});
+  EXPECT_EQ(steps.back(), "main scenes");
+}
+
+TEST_F(ConfigOverHttpTest, AServerThatNeverAnswersEndsInTheDefaultsAfterTheTimeOut) {
+  server.route("/config", {200, "", true});
+  useServer("/config");
+  config->Init();
+  ASSERT_TRUE(framesUntil([&] { return config->Initialized; }));
+  EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 60.f);
+  EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 30.f);
+  EXPECT_EQ(steps.back(), "main scenes");
+  EXPECT_EQ(logCount("warning: Remote config: fetch from"), 1);
+}
+
+}  // namespace
