@@ -5,7 +5,57 @@
 
 #include "content/zandor_app.h"
 #include "options.h"
+#include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/sdl/desktop_host.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/runtime.h"
+
+namespace {
+
+// The game in a window: SDL events in, GLES frames out, sound on the default device.
+int runDesktop(const zandor::Options& options) {
+  eng::WindowOptions window;
+  for (const auto& [frame, path] : options.screenshots) window.screenshots.push_back({frame + 1, path});
+  window.quitAfterScreenshots = !options.screenshots.empty();
+  eng::DesktopHost host;
+  std::string why;
+  if (!host.open(window, &why)) {
+    std::fprintf(stderr, "zandor: cannot open the game window: %s\n", why.c_str());
+    return 1;
+  }
+  eng::EngineOptions engineOptions;
+  engineOptions.seed = options.seed;
+  engineOptions.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
+  const glm::ivec2 size = host.drawableSize();
+  engineOptions.screenWidth = size.x;
+  engineOptions.screenHeight = size.y;
+  eng::Engine engine(engineOptions);
+  auto renderer = eng::Renderer::create(host.renderTarget(), {}, &why);
+  if (!renderer) {
+    std::fprintf(stderr, "zandor: cannot draw: %s\n", why.c_str());
+    return 1;
+  }
+  host.attachRenderer(renderer.get());
+  engine.attachRenderer(std::move(renderer));
+  Kelu::ZandorApp app;
+  eng::Runtime& runtime = engine.runtime();
+  app.start(runtime);
+  if (!runtime.scenes().loadNow(app.firstScene())) return 1;
+  long frames = 0;
+  const long limit = options.frames;
+  host.run(runtime, [&](float dt) {
+    app.beforeFrame(runtime);
+    engine.frame(dt);
+    app.afterFrame(runtime);
+    if (limit > 0 && ++frames >= limit) runtime.quit();
+  });
+  app.stop(runtime);
+  host.attachRenderer(nullptr);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +70,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!options.headless) return runDesktop(options);
+
   eng::HeadlessOptions headless;
   headless.frames = options.frames > 0 ? options.frames : 600;
   headless.dt = options.dt;
@@ -33,9 +85,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!options.headless)
-    std::fputs("zandor: the game window is not built yet; running the headless host instead.\n", stdout);
-
   Kelu::ZandorApp app;
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;

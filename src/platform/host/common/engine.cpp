@@ -44,8 +44,8 @@ Engine::~Engine() {
 void Engine::setScreenSize(int width, int height) {
   width_ = width;
   height_ = height;
+  // The UI follows the screen size, so a resized window lays out again by itself.
   Screen::setSize(width, height);
-  ui_->setScreenSize(width, height);
 }
 
 void Engine::attachRenderer(std::unique_ptr<Renderer> renderer, bool everyFrame) {
