@@ -1,5 +1,7 @@
 #pragma once
-// The player's three switches: sound effects, music and vibration.
+// The player's three switches: sound effects, music and vibration, each one integer in the
+// preferences store (1 on, 0 off; any value above 0 reads as on). Music has no default of its
+// own: until the player chooses, it follows the remote configuration's default.
 #include "core/singleton.h"
 
 namespace Kelu {
@@ -11,11 +13,17 @@ class Preference : public Singleton<Preference> {
   static constexpr const char* OPTION_VIBRATION = "OPTION_VIBRATION";
 
   bool SfxOn() const { return sfxOn; }
+  void SetSfxOn(bool on);
   bool MusicOn() const { return musicOn; }
+  void SetMusicOn(bool on);
   bool VibrationOn() const { return vibrationOn; }
-  void SetSfxOn(bool on) { sfxOn = on; }
-  void SetMusicOn(bool on) { musicOn = on; }
-  void SetVibrationOn(bool on) { vibrationOn = on; }
+  void SetVibrationOn(bool on);
+
+  // The stored choice if the player made one, else Config's DefaultMusic. Runs again once the
+  // remote configuration has been applied.
+  void SetMusicToDefault();
+
+  void awake() override;
 
  private:
   bool sfxOn = true;

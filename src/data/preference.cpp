@@ -1,0 +1,50 @@
+#include "data/preference.h"
+
+#include "data/config.h"
+#include "platform/storage/key_value_store.h"
+#include "services/analytics.h"
+
+namespace Kelu {
+namespace {
+
+eng::storage::KeyValueStore& Store() { return eng::storage::KeyValueStore::shared(); }
+
+void Log(const char* event) {
+  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(event);
+}
+
+}  // namespace
+
+void Preference::awake() {
+  sfxOn = Store().getInt(OPTION_SFX, 1) > 0;
+  SetMusicToDefault();
+  vibrationOn = Store().getInt(OPTION_VIBRATION, 1) > 0;
+}
+
+void Preference::SetSfxOn(bool on) {
+  sfxOn = on;
+  Store().setInt(OPTION_SFX, on ? 1 : 0);
+  Log(on ? "settings_sound_on" : "settings_sound_off");
+}
+
+void Preference::SetMusicOn(bool on) {
+  musicOn = on;
+  Store().setInt(OPTION_MUSIC, on ? 1 : 0);
+}
+
+void Preference::SetVibrationOn(bool on) {
+  vibrationOn = on;
+  Store().setInt(OPTION_VIBRATION, on ? 1 : 0);
+  Log(on ? "settings_vibrate_on" : "settings_vibrate_off");
+}
+
+void Preference::SetMusicToDefault() {
+  if (Store().hasKey(OPTION_MUSIC)) {
+    musicOn = Store().getInt(OPTION_MUSIC) > 0;
+    return;
+  }
+  const Config* config = Config::Instance();
+  musicOn = config && config->DefaultMusic;
+}
+
+}  // namespace Kelu

@@ -1,0 +1,27 @@
+#include "data/statistics.h"
+
+#include "platform/storage/key_value_store.h"
+
+namespace Kelu {
+namespace {
+
+eng::storage::KeyValueStore& Store() { return eng::storage::KeyValueStore::shared(); }
+
+}  // namespace
+
+void Statistics::awake() {
+  ratingRequestShown = Store().getInt(RATING_REQUEST_SHOWN, 0) > 0;
+  playCount = Store().getInt(PLAY_COUNT, 0);
+}
+
+void Statistics::SetPlayCount(int32_t value) {
+  playCount = value;
+  Store().setInt(PLAY_COUNT, value);
+}
+
+void Statistics::SetRatingRequestShown(bool shown) {
+  ratingRequestShown = shown;
+  Store().setInt(RATING_REQUEST_SHOWN, shown ? 1 : 0);
+}
+
+}  // namespace Kelu

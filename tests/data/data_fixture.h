@@ -1,0 +1,103 @@
+#pragma once
+// A fresh data directory and engine runtime per test. Restart() ends the runtime (as quitting the
+// app does) and starts a new one on the same files, so a test can check what survives.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/event_manager.h"
+#include "platform/base/log.h"
+#include "platform/scene/runtime.h"
+#include "platform/storage/data_directory.h"
+
+class DataTest : public testing::Test {
+ protected:
+  static constexpr float kFrame = 1.f / 60.f;
+
+  void SetUp() override {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zandor-data-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    dataDir_ = root_ / "data";
+    assetDir_ = root_ / "assets";
+    std::filesystem::create_directories(dataDir_);
+    std::filesystem::create_directories(assetDir_);
+    eng::storage::DataDirectory::setOverride(dataDir_);
+    eng::log::setSink([this](eng::log::Level level, std::string_view line) {
+      if (level != eng::log::Level::Info) warnings_.emplace_back(line);
+    });
+    // A small catalogue of our own, so that the rules are checked against known content.
+    WriteCatalogue(R"({
+      "characterSkins": [
+        {"id": "blade", "price": 0,   "image": "b", "levelToUnlock": 0, "order": 2},
+        {"id": "basic", "price": 0,   "image": "a", "levelToUnlock": 1, "order": 1},
+        {"id": "saw",   "price": 100, "image": "s", "levelToUnlock": 0, "order": 3},
+        {"id": "star",  "price": 0,   "image": "t", "levelToUnlock": 4, "order": 4}
+      ],
+      "fruits": [
+        {"id": "lemon", "price": 0,  "image": "l", "levelToUnlock": 3, "order": 3},
+        {"id": "apple", "price": 0,  "image": "p", "levelToUnlock": 0, "order": 1},
+        {"id": "kiwi",  "price": -1, "image": "k", "levelToUnlock": 1, "order": 2},
+        {"id": "plum",  "price": 50, "image": "u", "levelToUnlock": 0, "order": 4}
+      ]})");
+    Start();
+  }
+
+  void TearDown() override {
+    rt_.reset();
+    eng::log::setSink(nullptr);
+    eng::storage::DataDirectory::setOverride(std::nullopt);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  // Takes effect for the next runtime: the catalogue is read once, when the shop manager wakes.
+  void WriteCatalogue(const std::string& json) {
+    std::ofstream(assetDir_ / "ShopData.json") << json;
+  }
+  void UseShippedCatalogue() { useShipped_ = true; }
+
+  void Start() {
+    rt_.emplace();
+    if (!useShipped_) rt_->resources().setAssetRoot(assetDir_);
+  }
+  void Restart() {
+    rt_.reset();
+    Start();
+  }
+  void Frame(int count = 1) {
+    for (int i = 0; i < count; ++i) rt_->frame(kFrame);
+  }
+  eng::Runtime& rt() { return *rt_; }
+
+  std::filesystem::path SaveFile() const { return dataDir_ / "save.dat"; }
+  std::filesystem::path BadFile() const { return dataDir_ / "save.dat.bad"; }
+
+  static std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static void WriteAll(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  std::size_t PendingEvents() { return Kelu::EventManager::Instance()->PendingCount(); }
+
+  std::filesystem::path root_, dataDir_, assetDir_;
+  std::vector<std::string> warnings_;
+
+ private:
+  std::optional<eng::Runtime> rt_;
+  bool useShipped_ = false;
+};
