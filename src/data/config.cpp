@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/event_manager.h"
+#include "data/preference.h"
 #include "platform/base/log.h"
 #include "platform/services/services.h"
 
@@ -137,7 +138,7 @@ void Config::FinishStart() {
 
 void Config::StartSettledServices() {
   Initialized = true;
-  if (OnMusicDefaultRequested) OnMusicDefaultRequested();
+  if (Preference* preference = Preference::Instance()) preference->SetMusicToDefault();
   if (EventManager* bus = EventManager::Instance()) bus->Annouce(EventType::ConfigsLoaded, nullptr);
   if (OnAdsStartRequested) OnAdsStartRequested(AdAppKey);
 }

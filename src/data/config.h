@@ -47,11 +47,11 @@ class Config : public Singleton<Config> {
 
   bool MiniXPromoEnabled() const { return false; }
 
-  // Services that start once the configuration has settled but live in other subsystems. The code
-  // that owns each sets its hook when it is created; a hook left empty is skipped.
-  std::function<void()> OnMusicDefaultRequested;                   // Preference.SetMusicToDefault()
+  // Services that start once the configuration has settled but live in subsystems built on top of
+  // this one; start-up (or the service itself, when it is created) sets the hook. An empty hook
+  // is skipped.
   std::function<void(const std::string& appKey)> OnAdsStartRequested;  // Ads.Init(AdAppKey)
-  std::function<void()> OnMainScenesRequested;                     // SceneManager.LoadMainScene()
+  std::function<void()> OnMainScenesRequested;                         // SceneManager.LoadMainScene()
 
   // Registers the remote defaults and starts a fetch; the completion handler copies the values.
   void Init();

@@ -7,8 +7,10 @@
 
 #include "analytics/services_fixture.h"
 #include "core/event_manager.h"
+#include "data/preference.h"
 #include "net/local_http_server.h"
 #include "platform/services/desktop_remote_config.h"
+#include "platform/storage/key_value_store.h"
 
 namespace {
 
@@ -33,7 +35,6 @@ class ConfigTest : public ServicesTest {
     eng::Services::setAnalytics(analytics);
     eng::Services::setRemoteConfig(remote);
     config = Config::Instance();
-    config->OnMusicDefaultRequested = [this] { steps.push_back("music default"); };
     config->OnAdsStartRequested = [this](const std::string& key) { steps.push_back("ads " + key); };
     config->OnMainScenesRequested = [this] { steps.push_back("main scenes"); };
     EventManager::Instance()->Subscribe(EventType::ConfigsLoaded,
@@ -173,7 +174,7 @@ TEST_F(ConfigTest, FetchedValuesReachTheirFields) {
   EXPECT_TRUE(config->TestLevel);
   EXPECT_TRUE(config->OrientationUp);
   EXPECT_EQ(steps.back(), "main scenes");
-  EXPECT_EQ(steps[1], "ads a1b2c3d4");
+  EXPECT_EQ(steps.front(), "ads a1b2c3d4");
 }
 
 TEST_F(ConfigTest, IntegersAreReadAs64BitsAndKeepTheirLow32) {
@@ -231,26 +232,33 @@ TEST_F(ConfigTest, CappingPropertyRoundsHalvesToEven) {
 }
 
 TEST_F(ConfigTest, TheHandlerStepsRunInOrder) {
-  analytics->onCall = [this](const std::string& call) {
-    steps.push_back(call + (config->Initialized ? " (initialised)" : ""));
+  // The music preference shows whether its default was applied yet.
+  const auto music = [] {
+    return std::string(Kelu::Preference::Exists() && Kelu::Preference::Instance()->MusicOn() ? "music on" : "music off");
   };
-  config->OnMusicDefaultRequested = [this] {
-    steps.push_back(std::string("music default") + (config->Initialized ? " (initialised)" : "") +
-                    " pending " + std::to_string(EventManager::Instance()->PendingCount()));
+  analytics->onCall = [&](const std::string& call) {
+    steps.push_back(call + (config->Initialized ? " (initialised) " : " ") + music());
   };
-  config->OnAdsStartRequested = [this](const std::string& key) {
-    steps.push_back("ads " + key + " pending " + std::to_string(EventManager::Instance()->PendingCount()));
+  config->OnAdsStartRequested = [&](const std::string& key) {
+    steps.push_back("ads " + key + " " + music() + " pending " + std::to_string(EventManager::Instance()->PendingCount()));
   };
-  fetchEnds(FetchStatus::Success, {{"ironsource_id", "0badc0de"}});
+  fetchEnds(FetchStatus::Success, {{"ironsource_id", "0badc0de"}, {"default_music", true}});
   EXPECT_EQ(steps, (std::vector<std::string>{
-                       "property level_design=default",
-                       "music default (initialised) pending 0",
-                       "ads 0badc0de pending 1",  // ConfigsLoaded is queued before the ads start
-                       "property fs_capping=60 (initialised)",
+                       "property level_design=default music off",
+                       "ads 0badc0de music on pending 1",  // ConfigsLoaded is queued before the ads start
+                       "property fs_capping=60 (initialised) music on",
                        "main scenes",
                    }));
   frames(1);
   EXPECT_EQ(listener.heard, 1);
+}
+
+TEST_F(ConfigTest, APlayersOwnMusicChoiceOutlivesTheRemoteDefault) {
+  eng::storage::KeyValueStore::shared().setInt(Kelu::Preference::OPTION_MUSIC, 0);
+  ASSERT_FALSE(Kelu::Preference::Instance()->MusicOn());
+  fetchEnds(FetchStatus::Success, {{"default_music", true}});
+  EXPECT_TRUE(config->DefaultMusic);
+  EXPECT_FALSE(Kelu::Preference::Instance()->MusicOn());
 }
 
 TEST_F(ConfigTest, AFailedOrCancelledFetchStillStartsEverythingWithTheDefaults) {
@@ -301,8 +309,8 @@ TEST_F(ConfigTest, BuiltInValuesStartTheGameWithoutTheRemoteOrAnalyticsServices)
   config->StartWithBuiltInValues();
   EXPECT_TRUE(steps.empty());
   frames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"music default", std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY,
-                                             "main scenes"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
+  EXPECT_TRUE(Kelu::Preference::Exists());
   EXPECT_TRUE(config->Initialized);
   EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 30.f);
   EXPECT_FLOAT_EQ(config->InterstitialRewardedVideoCappingTime, 60.f);
@@ -313,7 +321,7 @@ TEST_F(ConfigTest, BuiltInValuesStartTheGameWithoutTheRemoteOrAnalyticsServices)
   EXPECT_EQ(listener.heard, 1);
   config->StartWithBuiltInValues();
   frames(2);
-  EXPECT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps.size(), 2u);
 }
 
 // The whole way through the desktop service and a local server.
