@@ -1,0 +1,24 @@
+#include "screens/popup.h"
+
+#include "screens/popup_animation.h"
+#include "screens/scene_manager.h"
+
+namespace Kelu {
+
+void Popup::AnimateIn() {
+  if (PopupAnimation* a = animation.get()) {
+    a->AnimateIn();
+    return;
+  }
+  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedIn(this);
+}
+
+void Popup::AnimateOut() {
+  if (PopupAnimation* a = animation.get()) {
+    a->AnimateOut();
+    return;
+  }
+  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedOut(this);
+}
+
+}  // namespace Kelu

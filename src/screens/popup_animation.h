@@ -1,0 +1,19 @@
+#pragma once
+// How a popup enters and leaves. This base plays nothing: it reports both ends at once.
+#include "platform/scene/component.h"
+#include "platform/scene/entity.h"
+
+namespace Kelu {
+
+class Popup;
+
+class PopupAnimation : public eng::Component {
+ public:
+  // Editor reference: the popup this animates.
+  eng::Ref<Popup> popup;
+
+  virtual void AnimateIn();
+  virtual void AnimateOut();
+};
+
+}  // namespace Kelu
