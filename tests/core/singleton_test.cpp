@@ -4,7 +4,7 @@
 #include "support/log_capture.h"
 
 namespace Kelu {
-class Config : public Singleton<Config> {
+class Catalogue : public Singleton<Catalogue> {
  public:
   int awakeCount = 0;
   void awake() override { ++awakeCount; }
@@ -12,52 +12,52 @@ class Config : public Singleton<Config> {
 }  // namespace Kelu
 
 namespace {
-using Kelu::Config;
+using Kelu::Catalogue;
 
 TEST(Singleton, CreatesOneNamedObjectThatSurvivesSceneLoads) {
   eng::Runtime rt;
   rt.scenes().registerScene("Level", [](eng::Scene&) {});
-  Config* first = Config::Instance();
-  Config* second = Config::Instance();
+  Catalogue* first = Catalogue::Instance();
+  Catalogue* second = Catalogue::Instance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->awakeCount, 1);
-  EXPECT_EQ(first->gameObject().name(), "Kelu.Config (Singleton)");
+  EXPECT_EQ(first->gameObject().name(), "Kelu.Catalogue (Singleton)");
   rt.scenes().loadAsync("Level", eng::LoadSceneMode::Single);
   rt.frame(0.016f);
-  EXPECT_EQ(Config::Instance(), first);
+  EXPECT_EQ(Catalogue::Instance(), first);
   EXPECT_EQ(first->gameObject().scene(), rt.scenes().dontDestroyOnLoadScene());
 }
 
 TEST(Singleton, FindsAComponentAlreadyInAScene) {
   eng::Runtime rt;
   eng::Object* holder = eng::Object::create("Services");
-  Config* placed = holder->addComponent<Config>();
-  EXPECT_EQ(Config::Instance(), placed);
+  Catalogue* placed = holder->addComponent<Catalogue>();
+  EXPECT_EQ(Catalogue::Instance(), placed);
   EXPECT_EQ(rt.scenes().dontDestroyOnLoadScene()->rootCount(), 0);
 }
 
 TEST(Singleton, ReturnsNullWithWarningOnEveryCallAfterDestroy) {
   eng::Runtime rt;
   LogCapture log;
-  Config* c = Config::Instance();
+  Catalogue* c = Catalogue::Instance();
   eng::destroy(&c->gameObject());
   rt.frame(0.016f);
-  EXPECT_EQ(Config::Instance(), nullptr);
-  EXPECT_EQ(Config::Instance(), nullptr);
-  EXPECT_EQ(log.count("warning: [Singleton] Instance 'Kelu.Config' already destroyed. Returning null."), 2);
+  EXPECT_EQ(Catalogue::Instance(), nullptr);
+  EXPECT_EQ(Catalogue::Instance(), nullptr);
+  EXPECT_EQ(log.count("warning: [Singleton] Instance 'Kelu.Catalogue' already destroyed. Returning null."), 2);
 }
 
 TEST(Singleton, ShuttingDownAfterQuitAndFreshInNextRun) {
   {
     eng::Runtime rt;
     LogCapture log;
-    ASSERT_NE(Config::Instance(), nullptr);
+    ASSERT_NE(Catalogue::Instance(), nullptr);
     rt.quit();
-    EXPECT_EQ(Config::Instance(), nullptr);
+    EXPECT_EQ(Catalogue::Instance(), nullptr);
   }
   eng::Runtime next;
-  EXPECT_NE(Config::Instance(), nullptr);
+  EXPECT_NE(Catalogue::Instance(), nullptr);
 }
 
 }  // namespace

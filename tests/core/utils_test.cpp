@@ -9,6 +9,10 @@
 #include "core/utils.h"
 #include "data/preference.h"
 #include "platform/services/desktop_device.h"
+#include "platform/storage/data_directory.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 using namespace Kelu;
@@ -114,10 +118,13 @@ struct NoPluginDevice : eng::DesktopDevice {
 };
 
 TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zandor-utils-" + std::to_string(::getpid()));
+  eng::storage::DataDirectory::setOverride(dir);
   auto desktop = std::make_shared<eng::DesktopDevice>();
   eng::Platform::setDevice(desktop);
   {
     eng::Runtime rt;
+    Preference::Instance()->SetVibrationOn(true);
     Utils::Instance()->Vibrate(50, 128);
     Preference::Instance()->SetVibrationOn(false);
     Utils::Instance()->Vibrate(60, 128);
@@ -137,6 +144,8 @@ TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
     EXPECT_TRUE(Utils::IsAppInstalled("com.kelu.other"));
   }
   eng::Platform::setDevice(nullptr);
+  eng::storage::DataDirectory::setOverride(std::nullopt);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
