@@ -61,3 +61,27 @@ TEST(Singleton, ShuttingDownAfterQuitAndFreshInNextRun) {
 }
 
 }  // namespace
+
+namespace Kelu {
+class Reader : public Singleton<Reader> {
+ public:
+  Catalogue* seen = nullptr;
+  void awake() override { seen = Catalogue::Instance(); }
+};
+}  // namespace Kelu
+
+namespace {
+TEST(Singleton, FindsAServiceInTheSceneStillBeingBuilt) {
+  eng::Runtime rt;
+  Kelu::Catalogue* placed = nullptr;
+  Kelu::Reader* reader = nullptr;
+  rt.scenes().registerScene("First", [&](eng::Scene&) {
+    eng::Object* services = eng::Object::create("Services");
+    placed = services->addComponent<Kelu::Catalogue>();
+    reader = services->addComponent<Kelu::Reader>();
+  });
+  rt.scenes().loadNow("First");
+  EXPECT_EQ(reader->seen, placed);
+  EXPECT_EQ(rt.scenes().dontDestroyOnLoadScene()->rootCount(), 0);
+}
+}  // namespace

@@ -21,12 +21,13 @@ T* findInScene(const Scene* scene) {
 }
 }  // namespace detail
 
-// The first active, enabled component of type T (or a subclass) in the loaded scenes.
+// The first active, enabled component of type T (or a subclass) in the loaded scenes, the one
+// being built included (a service placed there may be asked for while its scene is made).
 template <class T>
 T* findObjectOfType() {
   Scenes& scenes = Runtime::current().scenes();
   for (int i = 0; i < scenes.count(); ++i)
-    if (scenes.at(i)->isLoaded())
+    if (!scenes.at(i)->isUnloading())
       if (T* t = detail::findInScene<T>(scenes.at(i))) return t;
   return detail::findInScene<T>(scenes.dontDestroyOnLoadScene());
 }

@@ -109,6 +109,7 @@ Scene* Scenes::build(const std::string& name, LoadSceneMode mode) {
 void Scenes::unloadNow(Scene* scene) {
   Runtime& rt = Runtime::current();
   scene->loaded_ = false;
+  scene->unloading_ = true;
   while (!scene->roots_.empty()) rt.destroyObjectNow(scene->roots_.back().get());
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; });
   if (it == scenes_.end()) return;

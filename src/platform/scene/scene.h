@@ -18,6 +18,8 @@ class Scene {
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
   bool isLoaded() const { return loaded_; }
+  // Being unloaded: its objects no longer count as part of the world.
+  bool isUnloading() const { return unloading_; }
   int rootCount() const { return static_cast<int>(roots_.size()); }
   Object* root(int index) const { return roots_[static_cast<std::size_t>(index)].get(); }
   void getRootObjects(std::vector<Object*>& out) const;
