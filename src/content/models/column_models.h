@@ -1,0 +1,32 @@
+#pragma once
+// The column's parts: the pipe, the finish pipe and the two obstacles. All are built around the
+// y axis and vertex-coloured; the obstacles are near-white so the theme's obstacle colour shows.
+#include "platform/render/mesh_builders.h"
+
+namespace Kelu {
+
+// The pipe: 1 unit wide and 2 high, centred; the pipe scales it by (2r, L/2, 2r). Light,
+// with soft horizontal bands so the descent can be seen.
+eng::MeshData PipeModel();
+
+// The finish pipe, same size: a chequered flag band between golden rims.
+eng::MeshData FinishPipeModel();
+
+// The collar an in-ring obstacle puts round its pipe, at template scale 1. The pipe scales it by
+// (r + 0.6), the same number it then compares with the slicer's width, whose skin has its inner
+// edge at 0.46 of that width: so the collar hugs a thin pipe and reaches just about as far out as
+// a slicer of equal width reaches in.
+inline constexpr float kInRingInnerRadius = 0.40f;
+inline constexpr float kInRingOuterRadius = 0.52f;
+inline constexpr float kInRingSpikeRadius = 0.55f;
+inline constexpr float kInRingHeight = 0.2f;
+eng::MeshData InRingObstacleModel();
+
+// The out-ring obstacle (not scaled): an outer ring with spiked arms reaching in towards the
+// fruit; it turns about y.
+inline constexpr float kOutRingInnerReach = 0.9f;
+inline constexpr float kOutRingOuterRadius = 1.6f;
+inline constexpr int kOutRingArms = 3;
+eng::MeshData OutRingObstacleModel();
+
+}  // namespace Kelu

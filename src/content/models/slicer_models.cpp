@@ -1,0 +1,34 @@
+#include "content/models/slicer_models.h"
+
+#include <glm/geometric.hpp>
+
+#include "content/models/mesh_kit.h"
+
+namespace Kelu {
+namespace {
+eng::Color Grey(float shade) { return {shade, shade, shade, 1.f}; }
+}  // namespace
+
+eng::MeshData SlicerSkinModel(std::string_view skinId) {
+  const SlicerShape shape = SlicerOutline(skinId);
+  eng::MeshData m;
+  for (const SlicerPart& part : shape.parts) {
+    const float half = shape.height * 0.5f * part.thickness;
+    const float y0 = -half, y1 = half + part.lift;
+    // Tops catch the light; sides and undersides are a step darker so edges read.
+    const eng::Color top = Grey(part.shade), side = Grey(part.shade * 0.78f), bottom = Grey(part.shade * 0.7f);
+    if (part.kind == SlicerPart::Kind::Band)
+      m.append(kit::Band(part.inner, part.outer, y0, y1, 72, top, side, bottom));
+    else
+      m.append(kit::ExtrudePolygon(part.polygon, y0, y1, top, side, bottom, part.dome));
+  }
+  return m;
+}
+
+eng::MeshData SlicerShardModel() {
+  // A triangular wedge, slightly skewed so tumbling pieces flash different faces.
+  const std::vector<glm::vec2> outline = {{-0.5f, -0.35f}, {0.5f, -0.2f}, {-0.1f, 0.5f}};
+  return kit::ExtrudePolygon(outline, -0.15f, 0.15f, Grey(1.f), Grey(0.75f), Grey(0.6f), 0.12f);
+}
+
+}  // namespace Kelu
