@@ -1,5 +1,7 @@
 // The game's entry point: the window by default, or the headless runner.
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
 #include "platform/render/renderer.h"
+#include "platform/services/desktop_remote_config.h"
+#include "platform/services/services.h"
+#include "platform/storage/data_directory.h"
 #include "platform/scene/runtime.h"
 
 namespace {
@@ -38,7 +43,7 @@ int runDesktop(const zandor::Options& options) {
   }
   host.attachRenderer(renderer.get());
   engine.attachRenderer(std::move(renderer));
-  Kelu::ZandorApp app;
+  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
   eng::Runtime& runtime = engine.runtime();
   app.start(runtime);
   if (!runtime.scenes().loadNow(app.firstScene())) return 1;
@@ -70,6 +75,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!options.dataDir.empty()) eng::storage::DataDirectory::setOverride(options.dataDir);
+  if (!options.remoteConfig.empty())
+    eng::Services::setRemoteConfig(
+        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig}));
   if (!options.headless) return runDesktop(options);
 
   eng::HeadlessOptions headless;
@@ -85,10 +94,32 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  Kelu::ZandorApp app;
+  if (options.levels > 0 && options.frames <= 0) headless.frames = 60L * 60 * 30;  // half an hour of play at most
+  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;
   const int code = host.run(app, &report);
+  if (!options.summary.empty()) {
+    const Kelu::RunResult& r = app.result();
+    nlohmann::json summary = {
+        {"won", r.won},
+        {"lost", r.lost},
+        {"level", r.level},
+        {"score", r.score},
+        {"best_score", r.bestScore},
+        {"coins", r.coins},
+        {"frames", report.frames},
+        {"wall_seconds", report.wallSeconds},
+        {"frame_us", {{"median", report.medianFrameMicros()}, {"p95", report.p95FrameMicros()}}},
+        {"seed", options.seed},
+    };
+    std::ofstream out(options.summary);
+    out << summary.dump(2) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "zandor: cannot write the summary to %s\n", options.summary.c_str());
+      return 1;
+    }
+  }
   std::printf("zandor: ran %ld frames in %.3f s (median frame %.1f us)\n", report.frames, report.wallSeconds,
               report.medianFrameMicros());
   return code;

@@ -68,6 +68,36 @@ const std::map<std::string, Spec>& specs() {
           o.screenshots.emplace_back(frame, v.substr(colon + 1));
           return std::string();
         }}},
+      {"--data-dir",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("--data-dir needs a folder");
+          o.dataDir = v;
+          return std::string();
+        }}},
+      {"--remote-config",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+            return std::string("--remote-config needs an http:// or https:// URL, got '") + v + "'";
+          o.remoteConfig = v;
+          return std::string();
+        }}},
+      {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
+      {"--levels",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!parseInteger(v, o.levels) || o.levels < 1)
+            return std::string("--levels needs a whole number of at least 1, got '") + v + "'";
+          return std::string();
+        }}},
+      {"--summary",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (v.empty()) return std::string("--summary needs a file");
+          o.summary = v;
+          return std::string();
+        }}},
       {"--touch-script",
        {true,
         [](Options& o, const std::string& v) {
@@ -113,6 +143,11 @@ std::string usage() {
          "  --seed S              seed of the game's randomness (default 1)\n"
          "  --touch-script FILE   scripted touches and back-key presses (see docs/touch-script.md)\n"
          "  --screenshot F:FILE   save frame F as a PNG (may be given several times)\n"
+         "  --data-dir DIR        keep the save file, preferences and logs in DIR\n"
+         "  --autoplay            a bot plays (headless runs)\n"
+         "  --levels N            stop once N levels were won or lost\n"
+         "  --summary FILE        write how the run went as JSON at exit\n"
+         "  --remote-config URL   fetch the remote settings (a JSON object) from URL\n"
          "  --help                this text\n";
 }
 

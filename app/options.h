@@ -16,6 +16,11 @@ struct Options {
   uint64_t seed = 1;
   std::string touchScript;
   std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
+  std::string dataDir;       // empty: the platform's per-user folder (or ZANDOR_DATA_DIR)
+  std::string remoteConfig;  // empty: ZANDOR_REMOTE_CONFIG, else none
+  bool autoplay = false;
+  int levels = 0;            // 0: no limit
+  std::string summary;       // JSON written at exit
 };
 
 struct ParseResult {

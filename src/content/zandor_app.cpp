@@ -1,25 +1,103 @@
 #include "content/zandor_app.h"
 
+#include "content/gameplay_scene_builder.h"
+#include "content/level_templates.h"
 #include "core/event_manager.h"
 #include "core/utils.h"
+#include "data/config.h"
+#include "data/preference.h"
+#include "data/profile.h"
+#include "data/statistics.h"
+#include "gameplay/asset_manager.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/bot/autoplay_bot.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/raster.h"
+#include "platform/ui/sprite.h"
+#include "screens/scene_manager.h"
+#include "services/analytics.h"
+#include "services/sound_manager.h"
+#include "shop/shop_manager.h"
 
 namespace Kelu {
 namespace {
 
-// The app's first scene: the services that stay loaded for the whole run.
-void buildGameManagerScene(eng::Scene&) {
+// The splash behind the first frames: the game's colours until the home screen is up.
+std::shared_ptr<eng::Sprite> SplashSprite() {
+  eng::Bitmap bitmap(64, 128);
+  eng::raster::tintVertical(bitmap, {1.f, 0.55f, 0.45f, 1.f}, {0.45f, 0.2f, 0.6f, 1.f});
+  return eng::Sprite::fromBitmap(std::move(bitmap));
+}
+
+// The app's first scene: the services that stay loaded for the whole run. GameManager comes last:
+// its creation starts the analytics check that leads to the main scenes.
+void BuildGameManagerScene(eng::Scene&) {
   eng::Object* services = eng::Object::create("GameManager");
+  // Config first: the preferences read it when they wake.
+  Config* config = services->addComponent<Config>();
   services->addComponent<EventManager>();
   services->addComponent<Utils>();
-  eng::Runtime::current().time().setTargetFrameRate(60);
+  services->addComponent<Preference>();
+  services->addComponent<Statistics>();
+  services->addComponent<Profile>();
+  services->addComponent<Analytics>();
+  services->addComponent<AssetManager>();
+  services->addComponent<SoundManager>();
+  services->addComponent<ShopManager>();
+  SceneManager::CreateDefault(nullptr, SplashSprite(), false);
+  config->OnMainScenesRequested = [] {
+    if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadMainScene();
+  };
+  services->addComponent<GameManager>();
 }
 
 }  // namespace
 
+ZandorApp::ZandorApp() : ZandorApp(RunPlan{}) {}
+ZandorApp::ZandorApp(RunPlan plan) : plan_(plan) {
+  if (plan_.autoplay) bot_ = std::make_unique<AutoplayBot>(plan_.seed);
+}
+ZandorApp::~ZandorApp() = default;
+
+void ZandorApp::beforeFrame(eng::Runtime& runtime) {
+  if (bot_) bot_->Step(runtime);
+}
+
+void ZandorApp::afterFrame(eng::Runtime&) {
+  const Gameplay* g = Gameplay::Instance();
+  if (!g) return;
+  // A level ends once: won when the controller enters its win state, lost at each crash.
+  if (g->InWinState() && countedWin_ != g) {
+    countedWin_ = g;
+    ++result_.won;
+  }
+  const bool losing = g->InLoseState();
+  if (losing && !wasLosing_) ++result_.lost;
+  wasLosing_ = losing;
+}
+
+bool ZandorApp::finished(eng::Runtime&) const {
+  return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels;
+}
+
+void ZandorApp::stop(eng::Runtime&) {
+  if (Profile* profile = Profile::Exists() ? Profile::Instance() : nullptr) {
+    result_.level = profile->Level();
+    result_.score = profile->Score();
+    result_.bestScore = profile->BestScore();
+    result_.coins = profile->CoinAmount();
+  }
+}
+
 void ZandorApp::start(eng::Runtime& runtime) {
-  runtime.scenes().registerScene("GameManager", buildGameManagerScene);
+  RegisterLevelTemplates(runtime.resources());
+  if (eng::PhysicsWorld* physics = eng::PhysicsWorld::currentOrNull()) ConfigureLayerMatrix(*physics);
+  eng::Scenes& scenes = runtime.scenes();
+  scenes.registerScene("GameManager", BuildGameManagerScene);
+  scenes.registerScene("Gameplay", BuildGameplayScene);
 }
 
 }  // namespace Kelu

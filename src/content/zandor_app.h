@@ -1,13 +1,52 @@
 #pragma once
-// The game as the hosts see it: its scenes and templates, and the first scene.
+// The game as the hosts see it: its scenes and templates, the first scene, and for headless runs
+// an optional bot and the record of how the run went.
+#include <memory>
+#include <optional>
+
 #include "platform/host/common/app.h"
 
 namespace Kelu {
 
+class AutoplayBot;
+class Gameplay;
+
+struct RunPlan {
+  bool autoplay = false;
+  uint64_t seed = 1;
+  int levels = 0;  // stop after this many levels were won or lost; 0: never
+};
+
+struct RunResult {
+  int won = 0;
+  int lost = 0;
+  int level = 0;
+  int score = 0;
+  int bestScore = 0;
+  int coins = 0;
+};
+
 class ZandorApp : public eng::App {
  public:
+  ZandorApp();
+  explicit ZandorApp(RunPlan plan);
+  ~ZandorApp() override;
+
   void start(eng::Runtime& runtime) override;
   std::string firstScene() const override { return "GameManager"; }
+  void beforeFrame(eng::Runtime& runtime) override;
+  void afterFrame(eng::Runtime& runtime) override;
+  bool finished(eng::Runtime& runtime) const override;
+  void stop(eng::Runtime& runtime) override;
+
+  const RunResult& result() const { return result_; }
+
+ private:
+  RunPlan plan_;
+  RunResult result_;
+  std::unique_ptr<AutoplayBot> bot_;
+  const Gameplay* countedWin_ = nullptr;
+  bool wasLosing_ = false;
 };
 
 }  // namespace Kelu

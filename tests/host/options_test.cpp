@@ -48,3 +48,14 @@ TEST(Options, ScreenshotsRepeatAndNeedFrameAndFile) {
     EXPECT_FALSE(zandor::parseOptions({"--screenshot", bad}).options) << bad;
 }
 }  // namespace
+
+namespace {
+TEST(Options, DataFolderAndRemoteSettings) {
+  auto r = zandor::parseOptions({"--data-dir", "/tmp/z", "--remote-config", "http://127.0.0.1:9/c.json"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->dataDir, "/tmp/z");
+  EXPECT_EQ(r.options->remoteConfig, "http://127.0.0.1:9/c.json");
+  EXPECT_FALSE(zandor::parseOptions({"--remote-config", "file:///etc/passwd"}).options);
+  EXPECT_FALSE(zandor::parseOptions({"--data-dir", ""}).options);
+}
+}  // namespace

@@ -1,0 +1,136 @@
+#include "content/gameplay_scene_builder.h"
+
+#include "content/ui_kit.h"
+#include "core/layers.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/gradient_background.h"
+#include "gameplay/level.h"
+#include "gameplay/slicer.h"
+#include "platform/physics/colliders.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/sprite_factory.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "screens/gameplay_scene.h"
+
+namespace Kelu {
+namespace {
+
+constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | Layers::UIMask);
+
+eng::ParticleSystem* MakeBurst(eng::Object* parent, const char* name, eng::Color color, int count, float speed,
+                               float size, float lifetime) {
+  eng::Object* o = eng::Object::create(name, parent);
+  auto* ps = o->addComponent<eng::ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.duration = 1.f;
+  ps->main.playOnAwake = false;
+  ps->main.startLifetime = eng::MinMaxCurve(lifetime * 0.6f, lifetime);
+  ps->main.startSpeed = eng::MinMaxCurve(speed * 0.5f, speed);
+  ps->main.startSize = eng::MinMaxCurve(size * 0.5f, size);
+  ps->main.startColor = eng::MinMaxGradient(color);
+  ps->main.gravityModifier = 0.3f;
+  ps->emission.rateOverTime = eng::MinMaxCurve(0.f);
+  ps->emission.bursts.push_back(eng::ParticleBurst{0.f, eng::MinMaxCurve(static_cast<float>(count))});
+  ps->shape.shape = eng::EmitterShape::Sphere;
+  ps->shape.radius = 0.3f;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.size = eng::MinMaxCurve(1.f, eng::Curve::linear(0.f, 1.f, 1.f, 0.f));
+  return ps;
+}
+
+void BuildHud(eng::Object* root, Gameplay& g) {
+  eng::Canvas* canvas = ui::MakeCanvas(root, "Hud", 0);
+  eng::Object* hud = &canvas->gameObject();
+  g.levelText = ui::MakeText(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
+  g.scoreText = ui::MakeText(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
+
+  // The basket gauge: the basket picture, filled from the bottom as layers are cut.
+  eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {170.f, 170.f});
+  ui::MakeImage(gauge, "Ring", eng::sprite_factory::circle(128, glm::vec4(1.f)), glm::vec4(0.f, 0.f, 0.f, 0.25f),
+                ui::kCenter, {0.f, 0.f}, {170.f, 170.f});
+  g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f, 1.f, 1.f, 0.35f), ui::kCenter, {0.f, 0.f},
+                                {130.f, 130.f});
+  g.fillbasket = ui::MakeImage(gauge, "Fill", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 0.f}, {130.f, 130.f});
+  g.fillbasket->setType(eng::ImageType::Filled);
+  g.fillbasket->setFillMethod(eng::FillMethod::Vertical);
+  g.fillbasket->setFillAmount(0.f);
+
+  eng::Text* perfect = ui::MakeText(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
+                                    {900.f, 160.f});
+  perfect->setShadow({0.f, -8.f}, glm::vec4(0.55f, 0.2f, 0.f, 0.6f));
+  g.perfectText = &perfect->gameObject();
+  g.comboText = ui::MakeText(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
+  g.perfectText->setActive(false);
+  g.comboText->gameObject().setActive(false);
+}
+
+}  // namespace
+
+void BuildGameplayScene(eng::Scene&) {
+  eng::Object* root = eng::Object::create("Gameplay");
+  root->addComponent<GameplayScene>();
+  Gameplay* g = root->addComponent<Gameplay>();
+
+  eng::Object* light = eng::Object::create("Light", root);
+  light->transform().setLocalEulerAngles({50.f, -30.f, 0.f});
+  light->addComponent<eng::Light>()->intensity = 0.9f;
+  eng::RenderSettings::setAmbientLight({0.55f, 0.55f, 0.6f, 1.f});
+
+  // The backdrop: its own orthographic camera, far from the column, seeing only the quad.
+  eng::Object* bgCameraObject = eng::Object::create("BackgroundCamera", root);
+  bgCameraObject->transform().setLocalPosition({0.f, 0.f, -5000.f});
+  auto* bgCamera = bgCameraObject->addComponent<eng::Camera>();
+  bgCamera->orthographic = true;
+  bgCamera->orthographicSize = 5.f;
+  bgCamera->depth = -10.f;
+  bgCamera->clearFlags = eng::CameraClear::SolidColor;
+  bgCamera->backgroundColor = eng::colors::black;
+  bgCamera->cullingMask = static_cast<uint32_t>(Layers::BackgroundMask);
+  auto* background = bgCameraObject->addComponent<GradientBackground>();
+  background->camera = bgCamera;
+  g->background = background;
+
+  eng::Object* levelObject = eng::Object::create("Level", root);
+  g->level = levelObject->addComponent<Level>();
+
+  eng::Object* rig = eng::Object::create("CameraRig", root);
+  rig->transform().setLocalPosition({0.f, 3.6f, 0.f});
+  g->cameraObject = rig;
+  eng::Object* cameraObject = eng::Object::create("Camera", rig);
+  auto* camera = cameraObject->addComponent<eng::Camera>();
+  camera->clearFlags = eng::CameraClear::DepthOnly;
+  camera->cullingMask = kWorldMask;
+  camera->nearClipPlane = 0.1f;
+  camera->farClipPlane = 200.f;
+  camera->isMain = true;
+  g->camera = camera;
+
+  eng::Object* slicerObject = eng::Object::create("Slicer", rig);
+  slicerObject->setLayer(Layers::Slicer);
+  Slicer* slicer = slicerObject->addComponent<Slicer>();
+  // A thin solid disc as wide as the ring: it meets every layer it passes, and its width follows
+  // the slicer's scale.
+  slicerObject->addComponent<eng::CylinderCollider>(glm::vec3(0.f), 0.5f, 0.04f);
+  slicer->model = eng::Object::create("model", slicerObject);
+  eng::Object* explode = eng::Object::create("explode", slicerObject);
+  slicer->explodePSR = MakeBurst(explode, "Shards", eng::colors::white, 60, 4.f, 0.12f, 1.2f);
+  explode->setActive(false);
+  slicer->explode = explode;
+  slicer->perfectEffect = MakeBurst(slicerObject, "Perfect", {1.f, 0.9f, 0.4f, 1.f}, 40, 3.f, 0.08f, 0.7f);
+  g->slicer = slicer;
+
+  eng::ParticleSystem* win = MakeBurst(rig, "WinEffect", {1.f, 0.6f, 0.9f, 1.f}, 120, 5.f, 0.1f, 2.f);
+  win->transform().setLocalPosition({0.f, -1.f, 0.f});
+  win->main.startColor = eng::MinMaxGradient(eng::Color{1.f, 0.85f, 0.3f, 1.f}, eng::Color{0.4f, 0.8f, 1.f, 1.f});
+  g->winEffect = win;
+
+  BuildHud(root, *g);
+}
+
+}  // namespace Kelu

@@ -1,0 +1,124 @@
+#include "gameplay/bot/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/config.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/level.h"
+#include "gameplay/obstacle.h"
+#include "gameplay/pipe.h"
+#include "gameplay/slicer.h"
+#include "platform/base/input.h"
+#include "platform/render/screen.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "screens/scene_manager.h"
+
+namespace Kelu {
+namespace {
+
+constexpr float kSafety = 0.06f;  // seconds of margin on every decision
+
+glm::vec2 ScreenMiddle() {
+  return {static_cast<float>(eng::Screen::width()) * 0.5f, static_cast<float>(eng::Screen::height()) * 0.45f};
+}
+
+}  // namespace
+
+bool AutoplayBot::Blunders(int hazardId) {
+  // The same hazard always gets the same answer within a run, so a hold does not flicker.
+  eng::Random r(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(hazardId));
+  return r.range(0.f, 100.f) < blunderPercent_;
+}
+
+// Whether the slicer should be (or become) wide now.
+bool AutoplayBot::WantsWide(float& lateBy) {
+  Gameplay* g = Gameplay::Instance();
+  Slicer* slicer = g->GetSlicer();
+  Level* level = g->GetLevel();
+  const float y = slicer->transform().position().y;
+  const float width = slicer->transform().localScale().x;
+  const float size = g->FruitAsset() ? g->FruitAsset()->slicerSize : 1.3f;
+  const float rate = size * (Config::Instance() ? Config::Instance()->Speed : 8.f);  // width per second
+  const float speed = std::max(g->Speed(), 0.01f);
+  const float tight = level->CurrentPipe() ? level->CurrentPipe()->Radius() * 2.f + 0.05f : 0.f;
+  lateBy = 0.f;
+
+  bool wide = false;
+  bool mustHold = false;
+  for (Pipe* pipe : level->Queue()) {
+    if (!pipe->gameObject().activeInHierarchy()) continue;
+    const float top = pipe->transform().position().y + pipe->Length() / 2.f;
+    // The next pipe: is it wider than the ring is going to be?
+    const float needed = pipe->Radius() * 2.f + 0.05f;
+    if (top < y && needed > tight + 1e-4f) {
+      const float timeToReach = (y - top) / speed;
+      const float timeToWiden = std::max(0.f, needed - std::min(width, tight)) / rate;
+      float late = Blunders(pipe->gameObject().instanceId()) ? 0.25f : 0.f;
+      if (timeToReach < timeToWiden + kSafety - late && timeToReach > -0.05f) {
+        wide = true;
+        lateBy = late;
+      }
+    }
+    for (int i = 0; i < pipe->gameObject().childCount(); ++i) {
+      Obstacle* o = pipe->gameObject().child(i)->getComponent<Obstacle>();
+      if (!o || o->lose || !o->gameObject().activeInHierarchy()) continue;
+      const float oy = o->transform().position().y;
+      const float half = 0.1f * o->transform().lossyScale().y + 0.06f;
+      if (o->ObstacleType == ObstacleType::InRing) {
+        const float collar = o->transform().lossyScale().x;
+        const float lead = speed * (std::max(0.f, collar - width) / rate + kSafety);
+        const float late = Blunders(o->gameObject().instanceId()) ? speed * 0.2f : 0.f;
+        if (y < oy + half + lead - late && y > oy - half - 0.05f) wide = true;
+      } else if (o->ObstacleType == ObstacleType::OutRing) {
+        const float lead = speed * 0.12f;
+        if (y < oy + half + lead && y > oy - half - 0.08f && !Blunders(o->gameObject().instanceId())) mustHold = true;
+      }
+    }
+  }
+  return wide && !mustHold;
+}
+
+void AutoplayBot::Step(eng::Runtime& runtime) {
+  eng::Input& input = runtime.input();
+  Gameplay* g = Gameplay::Instance();
+  const glm::vec2 at = ScreenMiddle();
+  if (tapping_) {
+    input.touchUp(0, at);
+    tapping_ = false;
+    holding_ = false;
+    return;
+  }
+  if (!g || !g->GetSlicer() || !g->GetLevel()) return;
+  SceneManager* scenes = SceneManager::Instance();
+  const bool homeUp = scenes && scenes->GetLoadedScene(SceneID::Home) &&
+                      scenes->GetLoadedScene(SceneID::Home)->gameObject().activeInHierarchy();
+  if (!g->Playing() && homeUp) {
+    // The home screen: one tap outside its controls starts the level.
+    if (g->InPlayState() && runtime.time().frameCount() > tapFrame_ + 30) {
+      input.touchDown(0, at);
+      tapping_ = true;
+      tapFrame_ = runtime.time().frameCount();
+    }
+    return;
+  }
+  if (!g->InPlayState()) {
+    if (holding_) {
+      input.touchUp(0, at);
+      holding_ = false;
+    }
+    return;
+  }
+  float late = 0.f;
+  const bool hold = !WantsWide(late);
+  if (hold && !holding_) {
+    input.touchDown(0, at);
+    holding_ = true;
+  } else if (!hold && holding_) {
+    input.touchUp(0, at);
+    holding_ = false;
+  }
+}
+
+}  // namespace Kelu

@@ -1,0 +1,36 @@
+#pragma once
+// A player for headless runs: it holds to cut and releases in time for wider pipes and collars,
+// from what it sees of the pipes and obstacles below the slicer. Now and then it reacts late, as
+// its seed decides, so some runs crash.
+#include <cstdint>
+
+#include "platform/base/random.h"
+
+namespace eng {
+class Runtime;
+}
+
+namespace Kelu {
+
+class AutoplayBot {
+ public:
+  // `blunderPercent`: the chance, per hazard, that the bot reacts too late.
+  explicit AutoplayBot(uint64_t seed, float blunderPercent = 1.2f) : seed_(seed), blunderPercent_(blunderPercent) {}
+
+  // Feeds this frame's touches into the runtime's input, before the frame runs.
+  void Step(eng::Runtime& runtime);
+
+  bool holding() const { return holding_; }
+
+ private:
+  bool WantsWide(float& lateBy);
+  bool Blunders(int hazardId);
+
+  uint64_t seed_;
+  float blunderPercent_;
+  bool holding_ = false;
+  bool tapping_ = false;
+  long tapFrame_ = -1;
+};
+
+}  // namespace Kelu

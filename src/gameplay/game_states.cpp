@@ -1,0 +1,111 @@
+#include "gameplay/game_states.h"
+
+#include "data/config.h"
+#include "data/preference.h"
+#include "data/profile.h"
+#include "data/statistics.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/level.h"
+#include "gameplay/slicer.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/device.h"
+#include "platform/tween/tweens.h"
+#include "screens/scene_manager.h"
+#include "services/ads.h"
+#include "services/sound_manager.h"
+
+namespace Kelu {
+
+void InitState::Enter() {
+  SceneManager* scenes = SceneManager::Instance();
+  if (scenes) {
+    scenes->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+    scenes->OpenScene(SceneID::GlobalUI, {}, SceneOpenType::Additive);
+  }
+  gameplay.Init();
+  if (scenes) {
+    scenes->HideSplash();
+    scenes->HideLoading();
+  }
+  gameplay.Play();
+  // The cross-promotion tile is switched off in this game (Config::MiniXPromoEnabled).
+  Profile* profile = Profile::Instance();
+  Config* config = Config::Instance();
+  Statistics* statistics = Statistics::Instance();
+  if (profile && config && statistics && profile->Level() >= config->GamesForRating &&
+      !statistics->RatingRequestShown()) {
+    statistics->SetRatingRequestShown(true);
+    if (scenes) scenes->OpenPopup(SceneID::Rate, {});
+  }
+}
+
+void PlayState::Enter() {
+  if (Ads* ads = Ads::Instance()) ads->InterstitialAllowed = false;
+}
+
+void PlayState::Execute() {
+  gameplay.UpdateInput();
+  gameplay.UpdateLevel();
+}
+
+void PlayState::Exit() {
+  if (Ads* ads = Ads::Instance()) ads->InterstitialAllowed = true;
+}
+
+void WinState::Enter() {
+  Profile* profile = Profile::Instance();
+  if (profile) profile->SetLevel(profile->Level() + 1);
+  if (Statistics* statistics = Statistics::Instance()) statistics->SetPlayCount(statistics->PlayCount() + 1);
+  if (profile) profile->SetScore(gameplay.Score());
+  gameplay.ReleaseTouch();
+  Slicer* slicer = gameplay.GetSlicer();
+  if (slicer && slicer->transform().localScale().x > 1.f) eng::Tweens::scale(slicer->transform(), 1.f, 0.5f);
+  eng::Ref<eng::Component> owner(&gameplay);
+  eng::ParticleSystem* winEffect = gameplay.winEffect;
+  eng::Tweens::delayedCall(
+      0.1f,
+      [owner, winEffect] {
+        if (!owner) return;
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("level_complete");
+        if (winEffect) winEffect->play();
+      },
+      true);
+  Gameplay* g = &gameplay;
+  eng::Tweens::to([g] { return g->Speed(); }, [g](float v) { g->SetSpeed(v); }, 0.f, 3.f).setTarget(owner);
+  if (slicer) {
+    const float y = slicer->transform().localPosition().y;
+    eng::Tweens::localMoveY(slicer->transform(), y - 10.f, 2.f).onComplete([] {
+      if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenScene(SceneID::Complete, {}, SceneOpenType::Additive);
+    });
+  }
+}
+
+void WinState::Execute() { gameplay.UpdateLevel(); }
+
+void LoseState::Enter() {
+  gameplay.ReleaseTouch();
+  if (Preference* preference = Preference::Instance(); preference && preference->VibrationOn())
+    eng::Platform::device().vibrate();
+  if (Profile* profile = Profile::Instance()) profile->SetScore(0);
+  if (Slicer* slicer = gameplay.GetSlicer()) slicer->Explode();
+  if (Level* level = gameplay.GetLevel())
+    eng::Tweens::punchPosition(level->transform(), eng::Runtime::current().random().insideUnitSphere() * 0.2f, 0.3f, 10,
+                               1.f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("impact");
+  eng::Ref<eng::Component> owner(&gameplay);
+  LoseState* self = this;
+  eng::Tweens::delayedCall(
+      1.5f,
+      [owner, self] {
+        if (owner) self->Revive();
+      },
+      true);
+}
+
+void LoseState::Revive() {
+  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenScene(SceneID::Revive, {}, SceneOpenType::Additive);
+}
+
+}  // namespace Kelu

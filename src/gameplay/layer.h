@@ -1,0 +1,40 @@
+#pragma once
+// One ring of fruit around a pipe. Reports every pass of the slicer to the level and, while the
+// player holds, bursts its fruit outward.
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace eng {
+class CylinderCollider;
+class Transform;
+}  // namespace eng
+
+namespace Kelu {
+
+class Pipe;
+
+class Layer : public eng::Component {
+ public:
+  void Init(float radius);
+  void Break();
+  void Despawn();
+
+  int Index() const { return index; }
+  void SetIndex(int i) { index = i; }
+  Kelu::Pipe* Pipe() const { return pipe; }
+  void SetPipe(Kelu::Pipe* p) { pipe = p; }
+  int NumberObjectsPerRound() const { return numberObjectsPerRound; }
+
+  void onTriggerEnter(eng::Collider& other) override;
+
+  std::vector<eng::Transform*> childs;
+  eng::CylinderCollider* trigger = nullptr;  // set by the template
+
+ private:
+  int index = 0;
+  Kelu::Pipe* pipe = nullptr;
+  int numberObjectsPerRound = 18;
+};
+
+}  // namespace Kelu

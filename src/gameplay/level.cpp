@@ -1,0 +1,150 @@
+#include "gameplay/level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/kelu_utils.h"
+#include "gameplay/asset_manager.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/layer.h"
+#include "gameplay/pipe.h"
+#include "platform/base/log.h"
+#include "platform/render/camera.h"
+#include "platform/scene/object.h"
+
+namespace Kelu {
+
+void Level::Init() {
+  AssetManager* assets = AssetManager::Instance();
+  patternData = assets->RandomPatternOrNearest();
+  if (!patternData) {
+    eng::log::error("No level pattern at all: the level cannot be built");
+    return;
+  }
+  while (static_cast<int>(patternData->pipes.size()) < visiblePipe) {
+    auto more = assets->RandomPatternOrNearest();
+    if (!more || more->pipes.empty()) break;
+    const std::vector<PipeData> extra = more->pipes;  // the same record may be drawn again
+    patternData->pipes.insert(patternData->pipes.end(), extra.begin(), extra.end());
+  }
+  const int count = std::min<int>(visiblePipe, static_cast<int>(patternData->pipes.size()));
+  for (int i = 0; i < count; ++i) SpawnPipe(i);
+  const std::size_t n = std::min<std::size_t>(layerQueue.size(), static_cast<std::size_t>(visibleLayer));
+  for (std::size_t i = 0; i < n; ++i) {
+    Layer* layer = layerQueue.front();
+    layerQueue.pop_front();
+    layer->gameObject().setActive(true);
+    visibleLayerQueue.push_back(layer);
+  }
+  finished = false;
+  Gameplay* g = Gameplay::Instance();
+  if (eng::Camera* camera = g ? g->GetCamera() : nullptr) {
+    const float e = camera->transform().localEulerAngles().x;
+    const float f = camera->fieldOfView;
+    const float z = camera->transform().localPosition().z;
+    offsetY = 0.6f - std::tan((e - f / 2.f) * std::numbers::pi_v<float> / 180.f) * std::abs(z);
+  }
+}
+
+void Level::SpawnPipe(int i) {
+  Pipe* p = AssetManager::Instance()->GetPipe();
+  if (!p) return;
+  p->SetIndex(i);
+  // Parent first, so the pipe's layers are built inside the level's tree.
+  p->gameObject().setParent(&gameObject(), false);
+  p->Init(patternData->pipes[static_cast<std::size_t>(i)]);
+  p->transform().setLocalPosition({0.f, y - p->Length() / 2.f, 0.f});
+  y -= p->Length();
+  queue.push_back(p);
+  for (Layer* layer : p->Layers()) {
+    layer->gameObject().setActive(false);
+    layerQueue.push_back(layer);
+  }
+}
+
+void Level::SpawnNextPipe() {
+  if (finished || !patternData) return;
+  ++index;
+  if (index < static_cast<int>(patternData->pipes.size())) {
+    SpawnPipe(index);
+  } else {
+    auto next = AssetManager::Instance()->RandomPatternOrNearest();
+    if (next && !next->pipes.empty()) {
+      patternData = next;
+      index = 0;
+      SpawnPipe(0);
+    }
+  }
+  if (static_cast<int>(queue.size()) > visiblePipe + 2) {
+    Pipe* oldest = queue.front();
+    queue.pop_front();
+    oldest->gameObject().setActive(false);
+  }
+}
+
+void Level::AddFinish() {
+  std::vector<Pipe*> pipes(queue.begin(), queue.end());
+  if (pipes.empty()) return;
+  const std::size_t a = std::min<std::size_t>(2, pipes.size() - 1);
+  for (std::size_t i = a + 1; i < pipes.size(); ++i) pipes[i]->gameObject().setActive(false);
+  Pipe* finish = AssetManager::Instance()->GetFinishPipe();
+  if (!finish) return;
+  finish->gameObject().setParent(&gameObject(), false);
+  finish->SetRadiusValue(pipes[a]->Radius());
+  finish->SetLength(10.f);
+  finish->SetRadius();
+  const glm::vec3 p = pipes[a]->transform().localPosition();
+  finish->transform().setLocalPosition({p.x, p.y - pipes[a]->Length() / 2.f - 10.f / 2.f, p.z});
+}
+
+void Level::Step() {
+  if (visibleLayerQueue.empty()) return;
+  Gameplay* g = Gameplay::Instance();
+  eng::Camera* camera = g ? g->GetCamera() : nullptr;
+  if (!camera) return;
+  Layer* front = visibleLayerQueue.front();
+  if (front->transform().position().y > camera->transform().position().y + offsetY) {
+    front->Despawn();
+    visibleLayerQueue.pop_front();
+    if (!KeluUtils::IsNullOrEmpty(layerQueue)) {
+      Layer* next = layerQueue.front();
+      layerQueue.pop_front();
+      visibleLayerQueue.push_back(next);
+      next->gameObject().setActive(true);
+    }
+  }
+}
+
+void Level::HitLayer(int) {
+  Gameplay* g = Gameplay::Instance();
+  if (!g) return;
+  if (!g->Touched()) {
+    g->Perfect(0);
+    return;
+  }
+  g->SetLayerCount(g->LayerCount() + 1);
+  if (g->LayerCount() > g->LayerInLevel() && !finished) {
+    finished = true;
+    AddFinish();
+  }
+  g->SetScore(g->Score() + comboCount);
+  ++comboScore;
+  const int layersInPipe = pipe ? static_cast<int>(pipe->Layers().size()) : 0;
+  if (comboScore < layersInPipe) {
+    lastPerfect = false;
+  } else {
+    g->Perfect(comboCount);
+    comboCount = std::min(comboCount + 1, 5);
+    lastPerfect = true;
+  }
+}
+
+void Level::Revive() {
+  comboScore = 0;
+  comboCount = 1;
+  lastPerfect = false;
+}
+
+}  // namespace Kelu
