@@ -42,7 +42,7 @@ void InitState::Enter() {
 }
 
 void PlayState::Enter() {
-  if (Ads* ads = Ads::Instance()) ads->InterstitialAllowed = false;
+  if (Ads* ads = Ads::Instance()) ads->SetInterstitialAllowed(false);
 }
 
 void PlayState::Execute() {
@@ -51,7 +51,7 @@ void PlayState::Execute() {
 }
 
 void PlayState::Exit() {
-  if (Ads* ads = Ads::Instance()) ads->InterstitialAllowed = true;
+  if (Ads* ads = Ads::Instance()) ads->SetInterstitialAllowed(true);
 }
 
 void WinState::Enter() {
