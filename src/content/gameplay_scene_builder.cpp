@@ -1,5 +1,6 @@
 #include "content/gameplay_scene_builder.h"
 
+#include "content/effects/effects.h"
 #include "content/ui_kit.h"
 #include "core/layers.h"
 #include "gameplay/gameplay.h"
@@ -22,27 +23,6 @@ namespace Kelu {
 namespace {
 
 constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | Layers::UIMask);
-
-eng::ParticleSystem* MakeBurst(eng::Object* parent, const char* name, eng::Color color, int count, float speed,
-                               float size, float lifetime) {
-  eng::Object* o = eng::Object::create(name, parent);
-  auto* ps = o->addComponent<eng::ParticleSystem>();
-  ps->main.loop = false;
-  ps->main.duration = 1.f;
-  ps->main.playOnAwake = false;
-  ps->main.startLifetime = eng::MinMaxCurve(lifetime * 0.6f, lifetime);
-  ps->main.startSpeed = eng::MinMaxCurve(speed * 0.5f, speed);
-  ps->main.startSize = eng::MinMaxCurve(size * 0.5f, size);
-  ps->main.startColor = eng::MinMaxGradient(color);
-  ps->main.gravityModifier = 0.3f;
-  ps->emission.rateOverTime = eng::MinMaxCurve(0.f);
-  ps->emission.bursts.push_back(eng::ParticleBurst{0.f, eng::MinMaxCurve(static_cast<float>(count))});
-  ps->shape.shape = eng::EmitterShape::Sphere;
-  ps->shape.radius = 0.3f;
-  ps->sizeOverLifetime.enabled = true;
-  ps->sizeOverLifetime.size = eng::MinMaxCurve(1.f, eng::Curve::linear(0.f, 1.f, 1.f, 0.f));
-  return ps;
-}
 
 void BuildHud(eng::Object* root, Gameplay& g) {
   eng::Canvas* canvas = ui::MakeCanvas(root, "Hud", 0);
@@ -119,15 +99,24 @@ void BuildGameplayScene(eng::Scene&) {
   slicerObject->addComponent<eng::CylinderCollider>(glm::vec3(0.f), 0.5f, 0.04f);
   slicer->model = eng::Object::create("model", slicerObject);
   eng::Object* explode = eng::Object::create("explode", slicerObject);
-  slicer->explodePSR = MakeBurst(explode, "Shards", eng::colors::white, 60, 4.f, 0.12f, 1.2f);
+  auto* shards = explode->addComponent<eng::ParticleSystem>();
+  SetupSlicerExplosion(*shards, eng::colors::white);
+  SetupExplosionSparks(*eng::Object::create("Sparks", explode)->addComponent<eng::ParticleSystem>(),
+                       {1.f, 0.85f, 0.4f, 1.f});
+  slicer->explodePSR = shards;
   explode->setActive(false);
   slicer->explode = explode;
-  slicer->perfectEffect = MakeBurst(slicerObject, "Perfect", {1.f, 0.9f, 0.4f, 1.f}, 40, 3.f, 0.08f, 0.7f);
+  auto* perfect = eng::Object::create("Perfect", slicerObject)->addComponent<eng::ParticleSystem>();
+  SetupPerfectBurst(*perfect, {1.f, 0.92f, 0.45f, 1.f});
+  slicer->perfectEffect = perfect;
   g->slicer = slicer;
 
-  eng::ParticleSystem* win = MakeBurst(rig, "WinEffect", {1.f, 0.6f, 0.9f, 1.f}, 120, 5.f, 0.1f, 2.f);
-  win->transform().setLocalPosition({0.f, -1.f, 0.f});
-  win->main.startColor = eng::MinMaxGradient(eng::Color{1.f, 0.85f, 0.3f, 1.f}, eng::Color{0.4f, 0.8f, 1.f, 1.f});
+  eng::Object* winObject = eng::Object::create("WinEffect", rig);
+  winObject->transform().setLocalPosition({0.f, -0.5f, 0.f});
+  auto* win = winObject->addComponent<eng::ParticleSystem>();
+  SetupWinConfetti(*win);
+  win->main.playOnAwake = false;  // the win state starts it
+  win->stop(true, true);
   g->winEffect = win;
 
   BuildHud(root, *g);

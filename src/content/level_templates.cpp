@@ -16,6 +16,9 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/sprite.h"
+#include "content/icons/icons.h"
+#include "content/effects/effects.h"
+#include "platform/render/particle_system.h"
 
 namespace Kelu {
 namespace {
@@ -69,13 +72,35 @@ void BuildOutRing(eng::Object& root, const SharedMeshes& m) {
   eng::Object* model = AddModel(root, m.outRing, nullptr);
   obstacle->renderers.push_back(model->getComponent<eng::MeshRenderer>());
   // Four arms reaching in from the outer ring; only a released slicer is wide enough to meet them.
-  const float inner = kOutRingInnerRadius, outer = 1.05f;
+  const float inner = kOutRingInnerRadius, outer = 1.1f;
   const float mid = (inner + outer) / 2.f, len = outer - inner;
   const float thick = 0.16f;
   root.addComponent<eng::BoxCollider>(glm::vec3(mid, 0.f, 0.f), glm::vec3(len, thick, thick));
   root.addComponent<eng::BoxCollider>(glm::vec3(-mid, 0.f, 0.f), glm::vec3(len, thick, thick));
   root.addComponent<eng::BoxCollider>(glm::vec3(0.f, 0.f, mid), glm::vec3(thick, thick, len));
   root.addComponent<eng::BoxCollider>(glm::vec3(0.f, 0.f, -mid), glm::vec3(thick, thick, len));
+}
+
+// Pictures of the catalogue and the fruit kinds, drawn on first use at a size that stays crisp on
+// a 1080-wide screen.
+void RegisterPictures(eng::Resources& resources, const nlohmann::json& shop) {
+  auto add = [&resources](const std::string& path, std::function<eng::Bitmap()> draw) {
+    resources.registerAssetLoader<eng::Sprite>(path, [draw = std::move(draw)] { return eng::Sprite::fromBitmap(draw()); });
+  };
+  for (const auto& item : shop.value("characterSkins", nlohmann::json::array())) {
+    const std::string id = item.value("id", ""), image = item.value("image", "");
+    if (!id.empty() && !image.empty()) add("Sprites/" + image, [id] { return SlicerIcon(id, 256); });
+  }
+  for (const auto& item : shop.value("fruits", nlohmann::json::array())) {
+    const std::string id = item.value("id", ""), image = item.value("image", "");
+    if (id.empty()) continue;
+    if (!image.empty()) add("Sprites/" + image, [id] { return FruitIcon(id, 256); });
+    add("Sprites/fruit_" + id, [id] { return FruitIcon(id, 256); });
+    add("Sprites/basket_" + id, [id] { return BasketIcon(id, 256); });
+  }
+  add("Sprites/coin", [] { return CoinIcon(128); });
+  add("Sprites/lock", [] { return LockIcon(128); });
+  add("Sprites/video", [] { return VideoIcon(128); });
 }
 
 }  // namespace
@@ -107,6 +132,7 @@ void RegisterLevelTemplates(eng::Resources& resources) {
 
   const nlohmann::json* shop = resources.json("ShopData");
   if (!shop) return;
+  RegisterPictures(resources, *shop);
   for (const auto& item : shop->value("characterSkins", nlohmann::json::array())) {
     const std::string id = item.value("id", "");
     if (id.empty()) continue;
@@ -124,6 +150,10 @@ void RegisterLevelTemplates(eng::Resources& resources) {
     resources.registerPrefab(fruitPath, [id, mesh, m](eng::Object& root) {
       if (!*mesh) *mesh = FruitModel(id).toMesh("Fruit " + id);
       AddModel(root, *mesh, m->fruit);
+    });
+    resources.registerPrefab("LeafFx/" + id, [id](eng::Object& root) {
+      root.transform().setLocalPosition({0.f, 0.f, -0.4f});
+      SetupLeafSpray(*root.addComponent<eng::ParticleSystem>(), id);
     });
     resources.registerAssetLoader<FruitAsset>("Fruits/" + id, [id, fruitPath, &resources]() {
       auto asset = std::make_shared<FruitAsset>();

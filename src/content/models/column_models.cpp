@@ -153,19 +153,19 @@ MeshData InRingObstacleModel() {
   return m;
 }
 
-MeshData OutRingObstacleModel() {
+MeshData OutRingObstacleModel(float innerReach, float outerRadius, int arms) {
   MeshData m;
   const Color white = eng::rgba8(250, 250, 250), side = eng::rgba8(200, 200, 208), dark = eng::rgba8(95, 95, 105);
-  const float ring = kOutRingOuterRadius - 0.15f, h = 0.06f;
-  m.append(kit::Band(ring, kOutRingOuterRadius, -h, h, 64, white, side, side));
+  const float ring = outerRadius - 0.15f, h = 0.06f;
+  m.append(kit::Band(ring, outerRadius, -h, h, 64, white, side, side));
   // Spikes round the outside of the ring.
   for (int i = 0; i < 18; ++i) {
     const vec3 d = Around(kTau * (static_cast<float>(i) + 0.5f) / 18.f);
-    AddSpike(m, d * (kOutRingOuterRadius - 0.005f), d, 0.07f, 0.03f, white, dark);
+    AddSpike(m, d * (outerRadius - 0.005f), d, 0.07f, 0.03f, white, dark);
   }
-  const float head = 0.1f, headCentre = kOutRingInnerReach + head;
-  for (int i = 0; i < kOutRingArms; ++i) {
-    const float a = kTau * static_cast<float>(i) / kOutRingArms;
+  const float head = 0.1f, headCentre = innerReach + head;
+  for (int i = 0; i < arms; ++i) {
+    const float a = kTau * static_cast<float>(i) / static_cast<float>(arms);
     // The arm, tapering towards the head.
     m.append(kit::ExtrudePolygon(Radial(a, {{ring + 0.03f, -0.075f}, {ring + 0.03f, 0.075f}, {headCentre, 0.04f},
                                             {headCentre, -0.04f}}),

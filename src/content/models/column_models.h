@@ -22,11 +22,13 @@ inline constexpr float kInRingSpikeRadius = 0.55f;
 inline constexpr float kInRingHeight = 0.2f;
 eng::MeshData InRingObstacleModel();
 
-// The out-ring obstacle (not scaled): an outer ring with spiked arms reaching in towards the
-// fruit; it turns about y.
+// The out-ring obstacle (not scaled): an outer ring with spiked arms whose tips reach in to
+// `innerReach`; it turns about y. The arms' reach is what decides which slicer width touches
+// it, so the template can ask for another one to match its trigger volumes.
 inline constexpr float kOutRingInnerReach = 0.9f;
 inline constexpr float kOutRingOuterRadius = 1.6f;
 inline constexpr int kOutRingArms = 3;
-eng::MeshData OutRingObstacleModel();
+eng::MeshData OutRingObstacleModel(float innerReach = kOutRingInnerReach, float outerRadius = kOutRingOuterRadius,
+                                   int arms = kOutRingArms);
 
 }  // namespace Kelu
