@@ -127,6 +127,7 @@ TEST(ColumnModels, ObstaclesSpanTheirRings) {
   const Case cases[] = {
       {"in-ring", InRingObstacleModel(), kInRingInnerRadius, kInRingOuterRadius, kInRingSpikeRadius + 1e-3f, 0.3f},
       {"out-ring", OutRingObstacleModel(), kOutRingInnerReach, kOutRingOuterRadius, kOutRingOuterRadius + 0.08f, 0.2f},
+      {"out-ring reaching further in", OutRingObstacleModel(0.64f, 1.2f, 4), 0.64f, 1.2f, 1.28f, 0.2f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -205,17 +205,16 @@ eng::Bitmap FruitIcon(std::string_view fruitId, int size) {
 }
 
 eng::Bitmap BasketIcon(std::string_view fruitId, int size) {
-  const FruitPalette& pal = FruitColors(fruitId);
   const Color wicker = eng::rgba8(222, 160, 90), wickerDark = eng::rgba8(150, 95, 45), ink = eng::rgba8(90, 55, 25);
   Painter p(size);
   // Handle behind the fruit.
   const Shape handle = Intersect(Ring({0.5f, 0.52f}, 0.38f, 0.055f), Box({0.f, 0.f}, {1.f, 0.52f}));
   Part(p, handle, Solid(wickerDark), ink);
-  // The heap of fruit peeking over the rim.
-  const vec2 heap[] = {{0.3f, 0.45f}, {0.7f, 0.45f}, {0.5f, 0.38f}};
-  for (const vec2& at : heap)
-    Part(p, Circle(at, 0.15f), Ball(at, 0.15f, Mix(pal.skin, kWhite, 0.2f), pal.shade), Ink(pal));
-  Shine(p, {0.45f, 0.31f}, {0.03f, 0.05f}, 30.f, 0.5f);
+  // The heap: small copies of the fruit's own picture peeking over the rim.
+  const int small = std::max(1, size * 9 / 20);
+  const eng::Bitmap fruit = FruitIcon(fruitId, small);
+  const glm::ivec2 spots[] = {{size * 2 / 25, size * 11 / 50}, {size * 12 / 25 - 0, size * 11 / 50}, {size * 27 / 100, size * 9 / 50}};
+  for (const glm::ivec2& at : spots) p.stamp(fruit, at);
   // The basket: a tapering body with woven bands, and a rim.
   const Shape body = Polygon({{0.13f, 0.54f}, {0.87f, 0.54f}, {0.77f, 0.88f}, {0.23f, 0.88f}}, 0.03f);
   Part(p, body, Linear({0.f, 0.54f}, {0.f, 0.9f}, wicker, wickerDark), ink);

@@ -147,6 +147,14 @@ void Painter::fill(const Shape& shape, const Paint& paint, float opacity) {
     }
 }
 
+void Painter::stamp(const eng::Bitmap& picture, glm::ivec2 at) {
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const eng::Color c = picture.pixel(x, y);
+      if (c.a > 0.f) eng::raster::blend(bitmap_, at.x + x, at.y + y, {c.r, c.g, c.b, 1.f}, c.a);
+    }
+}
+
 void Painter::outline(const Shape& shape, float width, eng::Color color) { fill(Grow(shape, width), Solid(color)); }
 
 }  // namespace Kelu::paint

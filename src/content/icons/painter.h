@@ -3,6 +3,7 @@
 // unit coordinates (0..1 across the square picture, y down), filled anti-aliased with a flat or
 // shaded paint and blended over the bitmap with the UI rasteriser.
 #include <functional>
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -49,6 +50,8 @@ class Painter {
   // Fills the shape; `opacity` scales the paint's alpha.
   void fill(const Shape& shape, const Paint& paint, float opacity = 1.f);
   void fill(const Shape& shape, eng::Color color) { fill(shape, Solid(color)); }
+  // Another picture blended in with its top-left corner at `at` (both in pixels, same scale).
+  void stamp(const eng::Bitmap& picture, glm::ivec2 at);
   // A soft dark rim under everything drawn after: the shape grown by `width`.
   void outline(const Shape& shape, float width, eng::Color color);
   eng::Bitmap& bitmap() { return bitmap_; }
