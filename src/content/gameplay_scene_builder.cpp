@@ -30,16 +30,19 @@ void BuildHud(eng::Object* root, Gameplay& g) {
   g.levelText = ui::MakeText(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
   g.scoreText = ui::MakeText(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
 
-  // The basket gauge: the basket picture, filled from the bottom as layers are cut.
-  eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {170.f, 170.f});
-  ui::MakeImage(gauge, "Ring", eng::sprite_factory::circle(128, glm::vec4(1.f)), glm::vec4(0.f, 0.f, 0.f, 0.25f),
-                ui::kCenter, {0.f, 0.f}, {170.f, 170.f});
-  g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f, 1.f, 1.f, 0.35f), ui::kCenter, {0.f, 0.f},
-                                {130.f, 130.f});
-  g.fillbasket = ui::MakeImage(gauge, "Fill", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 0.f}, {130.f, 130.f});
+  // The basket gauge: the level's basket inside a ring that fills clockwise as layers are cut.
+  eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {190.f, 190.f});
+  ui::MakeImage(gauge, "Back", eng::sprite_factory::circle(128, glm::vec4(1.f)), glm::vec4(0.f, 0.f, 0.f, 0.22f),
+                ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
+  ui::MakeImage(gauge, "Track", eng::sprite_factory::ring(256, 22.f, glm::vec4(1.f)), glm::vec4(1.f, 1.f, 1.f, 0.3f),
+                ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
+  g.fillbasket = ui::MakeImage(gauge, "Fill", eng::sprite_factory::ring(256, 22.f, glm::vec4(1.f)), ui::kGold,
+                               ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
   g.fillbasket->setType(eng::ImageType::Filled);
-  g.fillbasket->setFillMethod(eng::FillMethod::Vertical);
+  g.fillbasket->setFillMethod(eng::FillMethod::Radial360);
   g.fillbasket->setFillAmount(0.f);
+  g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 4.f}, {120.f, 120.f});
+  g.fruitBasket->setPreserveAspect(true);
 
   eng::Text* perfect = ui::MakeText(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
                                     {900.f, 160.f});
