@@ -125,7 +125,8 @@ TEST_F(SaveToolTest, EncodeWritesAFileTheGameReadsInItsOwnForm) {
 
 TEST_F(SaveToolTest, PassphraseReplacesTheBuildsOne) {
   const std::string file = (dir_ / "other.dat").string();
-  ASSERT_EQ(Run({"encode", "--passphrase", "Other123", file}, Sample().ToJson()).status, 0);
+  const std::string json = Sample().ToJson();  // once: the sample's first-open time is "now"
+  ASSERT_EQ(Run({"encode", "--passphrase", "Other123", file}, json).status, 0);
   EXPECT_TRUE(Kelu::SaveFile::Decode(Read(file), "Other123"));
 
   const Result withBuilds = Run({"decode", file});
@@ -137,7 +138,7 @@ TEST_F(SaveToolTest, PassphraseReplacesTheBuildsOne) {
                     std::vector<std::string>{"--passphrase=Other123", "decode", file}}) {
     const Result r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, Sample().ToJson() + "\n");
+    EXPECT_EQ(r.out, json + "\n");
   }
 }
 
