@@ -1,6 +1,8 @@
 #include "content/zandor_app.h"
 
 #include "content/gameplay_scene_builder.h"
+#include "content/global_ui_scene_builder.h"
+#include "content/home_scene_builder.h"
 #include "content/level_templates.h"
 #include "core/event_manager.h"
 #include "core/utils.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/raster.h"
 #include "platform/ui/sprite.h"
 #include "screens/scene_manager.h"
+#include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
 #include "shop/shop_manager.h"
@@ -47,7 +50,11 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<AssetManager>();
   services->addComponent<SoundManager>();
   services->addComponent<ShopManager>();
+  services->addComponent<Ads>();
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
+  config->OnAdsStartRequested = [](const std::string& appKey) {
+    if (Ads* ads = Ads::Instance()) ads->Init(appKey);
+  };
   config->OnMainScenesRequested = [] {
     if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadMainScene();
   };
@@ -98,6 +105,8 @@ void ZandorApp::start(eng::Runtime& runtime) {
   eng::Scenes& scenes = runtime.scenes();
   scenes.registerScene("GameManager", BuildGameManagerScene);
   scenes.registerScene("Gameplay", BuildGameplayScene);
+  scenes.registerScene("Home", BuildHomeScene);
+  scenes.registerScene("GlobalUI", BuildGlobalUIScene);
 }
 
 }  // namespace Kelu

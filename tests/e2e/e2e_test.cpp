@@ -1,0 +1,144 @@
+// The real game, headless, from its first scene: the bot or a touch script plays, then the save
+// file, the key-value store and the analytics log are read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/zandor_app.h"
+#include "core/build_settings.h"
+#include "data/save_file.h"
+#include "data/user_data.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/storage/data_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct GameRun : ::testing::Test {
+  fs::path dir;
+  GameRun() {
+    dir = fs::temp_directory_path() /
+          ("zandor-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    eng::storage::DataDirectory::setOverride(dir / "data");
+  }
+  ~GameRun() override {
+    eng::storage::DataDirectory::setOverride(std::nullopt);
+    ::unsetenv("ZANDOR_ASSET_DIR");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // The assets of the game with this pattern list in place of the authored one.
+  void UsePatterns(const std::string& patternList) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets);
+    const fs::path real = ZANDOR_SOURCE_DIR "/assets";
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "PatternList.json") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "PatternList.json") << patternList;
+    ::setenv("ZANDOR_ASSET_DIR", assets.c_str(), 1);
+  }
+
+  void SaveAtLevel(int level) {
+    Kelu::UserData d = Kelu::UserData::New();
+    d.level = level;
+    d.score = 12;
+    ASSERT_TRUE(Kelu::SaveFile::Write(dir / "data" / "save.dat", d, Kelu::BuildSettings::PASSPHASE));
+  }
+
+  Kelu::RunResult Play(Kelu::RunPlan plan, long frames, const std::string& script = "") {
+    eng::HeadlessOptions options;
+    options.frames = frames;
+    options.seed = plan.seed;
+    if (!script.empty()) {
+      std::string error;
+      options.script = eng::TouchScript::parse(script, &error);
+      EXPECT_TRUE(options.script) << error;
+    }
+    Kelu::ZandorApp app(plan);
+    EXPECT_EQ(eng::HeadlessHost(options).run(app), 0);
+    return app.result();
+  }
+
+  Kelu::UserData Save() {
+    auto decoded = Kelu::SaveFile::Decode(ReadAll(dir / "data" / "save.dat"), Kelu::BuildSettings::PASSPHASE);
+    EXPECT_TRUE(decoded);
+    return decoded ? *decoded : Kelu::UserData::New();
+  }
+  nlohmann::json Prefs() { return nlohmann::json::parse(ReadAll(dir / "data" / "prefs.json")); }
+  std::vector<std::string> Events(const std::string& service = "primary") {
+    std::vector<std::string> names;
+    std::istringstream lines(ReadAll(dir / "data" / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("service", "") == service && j.contains("name") && j["name"].is_string())
+        names.push_back(j["name"]);
+    }
+    return names;
+  }
+  static bool Has(const std::vector<std::string>& v, const std::string& name) {
+    return std::find(v.begin(), v.end(), name) != v.end();
+  }
+};
+
+TEST_F(GameRun, TheBotWinsLevelOneAndTheProgressIsKept) {
+  const Kelu::RunResult r = Play(Kelu::RunPlan{true, 3, 1}, 60 * 120);
+  ASSERT_EQ(r.won, 1);
+  EXPECT_EQ(r.lost, 0);
+  EXPECT_EQ(r.level, 2);
+  const Kelu::UserData save = Save();
+  EXPECT_EQ(save.level, 2);
+  EXPECT_GT(save.score, 30);  // every cut scores at least one point
+  EXPECT_EQ(save.bestScore, save.score);
+  EXPECT_EQ(Prefs().value("PlayCount", 0), 1);
+  const auto events = Events();
+  EXPECT_TRUE(Has(events, "level_1_start"));
+  EXPECT_TRUE(Has(events, "level_1_complete"));
+  EXPECT_FALSE(Has(events, "level_1_failed"));
+  EXPECT_TRUE(Has(Events("social"), "level_1_complete"));
+}
+
+TEST_F(GameRun, HoldingIntoAWiderPipeCrashesTheSlicer) {
+  // A slim pipe, then a wide one: a hold that never lets go is too tight when it gets there.
+  UsePatterns(R"({"patterns": [{"minLevel": 0, "maxLevel": 0, "pipes": [
+      {"radius": 0.4}, {"radius": 0.6}, {"radius": 0.6}, {"radius": 0.6}]}]})");
+  SaveAtLevel(2);
+  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 1}, 60 * 30, "150 tap 270 480\n170 down 270 480\n");
+  EXPECT_EQ(r.lost, 1);
+  EXPECT_EQ(r.won, 0);
+  const Kelu::UserData save = Save();
+  EXPECT_EQ(save.level, 2);
+  EXPECT_EQ(save.score, 0);
+  const auto events = Events();
+  EXPECT_TRUE(Has(events, "level_2_start"));
+  EXPECT_TRUE(Has(events, "level_2_failed"));
+}
+
+TEST_F(GameRun, TheSameSeedPlaysTheSameRun) {
+  const Kelu::RunResult a = Play(Kelu::RunPlan{true, 11, 1}, 60 * 120);
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  const Kelu::RunResult b = Play(Kelu::RunPlan{true, 11, 1}, 60 * 120);
+  EXPECT_EQ(a.won, b.won);
+  EXPECT_EQ(a.score, b.score);
+  EXPECT_EQ(a.bestScore, b.bestScore);
+}
+
+}  // namespace
