@@ -1,0 +1,175 @@
+#include "shop/shop_item_view.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "data/profile.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/ui/button.h"
+#include "platform/ui/group.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "screens/scene_manager.h"
+#include "services/analytics.h"
+#include "services/sound_manager.h"
+#include "shop/item_resources.h"
+
+namespace Kelu {
+namespace {
+
+void Show(const eng::Ref<eng::Object>& node, bool shown) {
+  if (eng::Object* o = node.get()) o->setActive(shown);
+}
+
+void Show(const eng::Ref<eng::Text>& text, bool shown) {
+  if (eng::Text* t = text.get()) t->gameObject().setActive(shown);
+}
+
+std::shared_ptr<eng::Sprite> LoadSprite(const std::string& path) {
+  if (auto sprite = eng::Runtime::current().resources().asset<eng::Sprite>(path)) return sprite;
+  return eng::Sprite::load(path);
+}
+
+int Coins() {
+  const Profile* profile = Profile::Instance();
+  return profile ? profile->CoinAmount() : 0;
+}
+
+}  // namespace
+
+void ShopItemView::Set(const ShopItemData* item) {
+  data = item;
+  Refresh();
+}
+
+void ShopItemView::Click() {
+  if (action) (this->*action)();
+}
+
+void ShopItemView::Refresh() {
+  eng::Button* cell = button.get();
+  eng::Group* contents = whole.get();
+  auto usable = [cell, contents](bool on) {
+    if (cell) cell->setInteractable(on);
+    if (contents) contents->setAlpha(on ? USABLE_OPACITY : DIMMED_OPACITY);
+  };
+
+  usable(false);
+  Show(levelText, false);
+  Show(selectButton, false);
+  Show(selectedIcon, false);
+  Show(buyButton, false);
+  Show(adButton, false);
+  action = nullptr;
+  if (!data) return;
+  const ShopItemData& item = *data;
+
+  ShowPicture();
+
+  if (!Owned(item.id)) {
+    if (item.levelToUnlock > 0) {
+      const Profile* profile = Profile::Instance();
+      const int level = profile ? profile->Level() : 1;
+      if (level < item.levelToUnlock) {
+        if (eng::Text* label = levelText.get()) label->setText("Level " + std::to_string(item.levelToUnlock));
+        Show(levelText, true);
+        return;
+      }
+      // Reaching the level makes the item usable without buying it.
+    } else if (item.price >= 0) {
+      if (eng::Text* price = priceText.get()) price->setText(std::to_string(item.price));
+      Show(buyButton, true);
+      if (Coins() > item.price) {
+        usable(true);
+        action = &ShopItemView::Buy;
+      }
+      return;
+    } else {
+      action = &ShopItemView::WatchAd;
+      Show(adButton, true);
+      usable(true);
+      return;
+    }
+  }
+
+  const bool selected = Active(item.id);
+  Show(selectButton, !selected);
+  Show(selectedIcon, selected);
+  if (!selected) action = &ShopItemView::Select;
+  usable(true);
+}
+
+void ShopItemView::ShowPicture() {
+  eng::UiImage* picture = image.get();
+  if (!picture) return;
+  std::shared_ptr<eng::Sprite> sprite = LoadSprite(ItemResources::Sprite(data->image));
+  picture->setEnabled(sprite != nullptr);
+  if (sprite && sprite->width() > 0 && sprite->height() > 0) {
+    const int w = sprite->width(), h = sprite->height();
+    const glm::ivec2 size = w < h ? glm::ivec2(w * PICTURE_SIZE / h, PICTURE_SIZE) : glm::ivec2(PICTURE_SIZE, h * PICTURE_SIZE / w);
+    picture->rectNode().setSizeDelta(glm::vec2(size));
+  }
+  picture->setSprite(std::move(sprite));
+}
+
+void ShopItemView::Select() {
+  if (!data) return;
+  ReloadGameplay();
+  if (!Active(data->id)) SetActive(data->id);
+}
+
+void ShopItemView::Buy() {
+  if (!data) return;
+  const int coins = Coins();
+  if (data->price >= coins || data->price <= 0) return;
+  if (Profile* profile = Profile::Instance()) profile->SetCoinAmount(coins - data->price);
+  PlaySound("coin_spend");
+  ReloadGameplay();
+  Collect(data->id);
+}
+
+void ShopItemView::WatchAd() {
+  if (!data) return;
+  eng::Ref<ShopItemView> self(this);
+  const ShopItemData* item = data;
+  // The answer may come after the cell is gone, or shows another item.
+  Ads::RewardedVideoCallback done = [self, item](RewardedVideoState state) {
+    if (ShopItemView* view = self.get()) view->OnVideoEnded(item, state);
+  };
+  if (videoRequest) {
+    videoRequest(VIDEO_PLACE, std::move(done));
+  } else if (Ads* ads = Ads::Instance()) {
+    ads->ShowRewardedVideo(VIDEO_PLACE, std::move(done));
+  }
+}
+
+void ShopItemView::OnVideoEnded(const ShopItemData* item, RewardedVideoState state) {
+  if (state != RewardedVideoState::Watched || !item) return;
+  const bool skin = typeid(*item) == typeid(CharacterSkin);
+  LogEvent((skin ? "character_unlock_by_ad_" : "theme_unlock_by_ad_") + item->id);
+  ReloadGameplay();
+  Collect(item->id);
+  Refresh();
+}
+
+bool ShopItemView::Owned(const std::string&) const { return true; }
+bool ShopItemView::Active(const std::string&) const { return true; }
+void ShopItemView::SetActive(const std::string&) {}
+void ShopItemView::Collect(const std::string&) {}
+
+void ShopItemView::LogEvent(const std::string& name) {
+  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);
+}
+
+void ShopItemView::PlaySound(const std::string& key) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key);
+}
+
+void ShopItemView::ReloadGameplay() {
+  if (SceneManager* scenes = SceneManager::Instance()) scenes->ReloadScene(SceneID::Gameplay);
+}
+
+}  // namespace Kelu
