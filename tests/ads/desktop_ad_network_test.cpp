@@ -1,0 +1,127 @@
+// The desktop network's modes and timing, and the overlay that shows its ads and the toast.
+#include "ads_fixture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "screens/scene_manager.h"
+
+namespace adstest {
+namespace {
+
+using Behaviour = eng::DesktopAdNetwork::Behaviour;
+
+struct ModeCase {
+  const char* mode;
+  bool valid;
+  float fill;
+  std::optional<float> rewardedFill;
+  bool failLoad, failShow, autoClose;
+};
+
+TEST(DesktopAdModes, ParseIntoABehaviourOrAReason) {
+  const ModeCase cases[] = {
+      {"fill", true, 1.f, std::nullopt, false, false, false},
+      {"no-fill", true, 0.f, std::nullopt, false, false, false},
+      {"fill=0.7", true, 0.7f, std::nullopt, false, false, false},
+      {"fail-load", true, 1.f, std::nullopt, true, false, false},
+      {"fail-show", true, 1.f, std::nullopt, false, true, false},
+      {"fill=0.5,no-rewarded,auto-close", true, 0.5f, 0.f, false, false, true},
+      {"rewarded-fill=0.25", true, 1.f, 0.25f, false, false, false},
+      {"fill=1.5", false}, {"fill=", false}, {"fill=0.5x", false}, {"loud", false}, {"", false}, {"fill,", false},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string error;
+    std::optional<Behaviour> b = eng::DesktopAdNetwork::parseBehaviour(c.mode, &error);
+    ASSERT_EQ(b.has_value(), c.valid);
+    if (!c.valid) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_FLOAT_EQ(b->fillRate, c.fill);
+    EXPECT_EQ(b->rewardedFillRate, c.rewardedFill);
+    EXPECT_EQ(b->failLoad, c.failLoad);
+    EXPECT_EQ(b->failShow, c.failShow);
+    EXPECT_EQ(b->autoClose, c.autoClose);
+  }
+}
+
+TEST_F(AdsTest, APartFillRateFillsSomeLoadsAndFailsOthersWithNoFill) {
+  eng::DesktopAdNetwork& net = UseNetwork("fill=0.5");
+  int ready = 0, noFill = 0;
+  eng::AdEvents events;
+  events.interstitialAdReady = [&] { ++ready; };
+  events.interstitialAdLoadFailed = [&](const eng::AdError& e) { noFill += e.code == eng::DesktopAdNetwork::kNoFill; };
+  net.subscribe(this, std::move(events));
+  net.init("4e7b1f0c");
+  for (int i = 0; i < 40; ++i) net.loadInterstitial();
+  EXPECT_EQ(ready + noFill, 0) << "loads take time";
+  Run(1.0);
+  EXPECT_EQ(ready + noFill, 40);
+  EXPECT_GT(ready, 8);
+  EXPECT_GT(noFill, 8);
+  net.unsubscribe(this);
+}
+
+TEST_F(AdsTest, TheRewardedCountdownStopsWhileTheAppIsPaused) {
+  Start();
+  RunTo(10.0);
+  Request("revive");
+  Run(5.0);
+  engine->runtime().setPaused(true);
+  const double left = Overlay()->RemainingSeconds();
+  Run(30.0);
+  EXPECT_DOUBLE_EQ(Overlay()->RemainingSeconds(), left);
+  EXPECT_TRUE(answers.empty());
+  engine->runtime().setPaused(false);
+  Run(left + 0.2);
+  EXPECT_EQ(answers, (std::vector<std::pair<std::string, RewardedVideoState>>{{"revive", RewardedVideoState::Watched}}));
+}
+
+TEST_F(AdsTest, AnInterstitialCoversEverythingAndOffersItsCloseButtonAfterThreeSeconds) {
+  Start();
+  RunTo(71.0);
+  RequestInterstitial();
+  Frame();
+  ASSERT_TRUE(Overlay()->IsShowing());
+  eng::Object* root = Overlay()->AdRoot();
+  ASSERT_TRUE(root && root->activeSelf());
+  EXPECT_GT(root->getComponent<eng::Canvas>()->sortOrder(), Kelu::SceneManager::LOADING_SHIELD_ORDER);
+  EXPECT_EQ(Overlay()->CountdownLabel()->text(), "3");
+  EXPECT_FALSE(Overlay()->CloseButton()->activeSelf());
+  EXPECT_FALSE(Overlay()->Close());
+  Run(2.95);
+  EXPECT_FALSE(Overlay()->CanClose());
+  Run(0.1);
+  EXPECT_TRUE(Overlay()->CloseButton()->activeSelf());
+  EXPECT_TRUE(Overlay()->Close());
+  Frame();
+  EXPECT_FALSE(root->activeSelf());
+}
+
+TEST_F(AdsTest, ARewardedVideoCountsDownToItsRewardAndMayBeClosedFromTheStart) {
+  Start();
+  RunTo(10.0);
+  Request("complete");
+  Frame();
+  ASSERT_TRUE(Overlay()->IsRewardedVideo());
+  EXPECT_EQ(Overlay()->RewardLabel()->text(), "Reward in 15");
+  EXPECT_TRUE(Overlay()->CloseButton()->activeSelf());
+  Run(5.5);
+  EXPECT_EQ(Overlay()->RewardLabel()->text(), "Reward in 10");
+  EXPECT_EQ(Overlay()->CountdownLabel()->text(), "10");
+  EXPECT_NEAR(Overlay()->RemainingSeconds(), 9.5, 0.15);
+}
+
+TEST_F(AdsTest, WithAutoCloseAnInterstitialClosesItselfOnceItMay) {
+  Start("auto-close");
+  RunTo(71.0);
+  RequestInterstitial();
+  Run(1.0);
+  ASSERT_TRUE(Overlay()->IsShowing());
+  Run(2.5);
+  EXPECT_FALSE(Overlay()->IsShowing());
+  EXPECT_EQ(network->interstitialLoads(), 2);
+}
+
+}  // namespace
+}  // namespace adstest
