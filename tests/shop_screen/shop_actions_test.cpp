@@ -111,7 +111,8 @@ TEST_F(ShopActions, AWatchedVideoGivesAFruitAndKeepsTheFruitShopOpen) {
   EXPECT_TRUE(Rebuilt(level));
   ASSERT_NE(Play()->FruitAsset(), nullptr);
   EXPECT_EQ(Play()->FruitAsset()->name, "grape");
-  EXPECT_TRUE(Shown(SceneID::FruitShop));
+  ASSERT_TRUE(Shown(SceneID::FruitShop));
+  EXPECT_EQ(manager->VisibleScenes().back()->id(), SceneID::FruitShop) << "still over the rebuilt level";
 }
 
 TEST_F(ShopActions, SelectingASkinEquipsItAndLeavesTheShop) {
