@@ -157,6 +157,7 @@ TEST_F(ShopActions, AChosenFruitIsUsedForTheNextLevelOnly) {
 
   Tap(orange);
   EXPECT_EQ(Events(), Strings{"fruit_select_orange"});
+  EXPECT_FALSE(SoundPlayed("equip")) << "only skins make the equip sound";
   Settle();
   EXPECT_FALSE(Shown(SceneID::FruitShop));
   EXPECT_TRUE(Rebuilt(level));
