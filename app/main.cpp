@@ -11,6 +11,8 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
 #include "platform/render/renderer.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_directory.h"
@@ -79,6 +81,12 @@ int main(int argc, char** argv) {
   if (!options.remoteConfig.empty())
     eng::Services::setRemoteConfig(
         std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig}));
+  // A scripted headless run has nobody to close an ad, so its ads close themselves by default;
+  // the bot and a player close them like anyone would.
+  std::string ads = options.ads;
+  if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
+  if (!ads.empty())
+    eng::AdNetwork::set(std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads)));
   if (!options.headless) return runDesktop(options);
 
   eng::HeadlessOptions headless;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/services/desktop_ad_network.h"
+
 namespace zandor {
 namespace {
 
@@ -98,6 +100,15 @@ const std::map<std::string, Spec>& specs() {
           o.summary = v;
           return std::string();
         }}},
+      {"--ads",
+       {true,
+        [](Options& o, const std::string& v) {
+          std::string why;
+          if (!eng::DesktopAdNetwork::parseBehaviour(v, &why))
+            return std::string("--ads: ") + (why.empty() ? "cannot read '" + v + "'" : why);
+          o.ads = v;
+          return std::string();
+        }}},
       {"--touch-script",
        {true,
         [](Options& o, const std::string& v) {
@@ -147,6 +158,8 @@ std::string usage() {
          "  --autoplay            a bot plays (headless runs)\n"
          "  --levels N            stop once N levels were won or lost\n"
          "  --summary FILE        write how the run went as JSON at exit\n"
+         "  --ads MODE            ad network behaviour: fill, no-fill, fill=F, fail-load, fail-show,\n"
+         "                        no-rewarded, rewarded-fill=F, auto-close (comma-separated)\n"
          "  --remote-config URL   fetch the remote settings (a JSON object) from URL\n"
          "  --help                this text\n";
 }

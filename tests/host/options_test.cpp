@@ -59,3 +59,14 @@ TEST(Options, DataFolderAndRemoteSettings) {
   EXPECT_FALSE(zandor::parseOptions({"--data-dir", ""}).options);
 }
 }  // namespace
+
+namespace {
+TEST(Options, AdBehaviourIsCheckedUpFront) {
+  auto ok = zandor::parseOptions({"--ads", "fill=0.5,fail-show"});
+  ASSERT_TRUE(ok.options) << ok.error;
+  EXPECT_EQ(ok.options->ads, "fill=0.5,fail-show");
+  auto bad = zandor::parseOptions({"--ads", "sometimes"});
+  EXPECT_FALSE(bad.options);
+  EXPECT_EQ(bad.error.rfind("--ads: ", 0), 0u);
+}
+}  // namespace
