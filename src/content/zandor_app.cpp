@@ -1,8 +1,11 @@
 #include "content/zandor_app.h"
 
+#include "content/complete_scene_builder.h"
 #include "content/gameplay_scene_builder.h"
 #include "content/global_ui_scene_builder.h"
 #include "content/home_scene_builder.h"
+#include "content/revive_scene_builder.h"
+#include "content/shop_scene_builder.h"
 #include "content/level_templates.h"
 #include "core/event_manager.h"
 #include "core/utils.h"
@@ -75,20 +78,27 @@ void ZandorApp::beforeFrame(eng::Runtime& runtime) {
 
 void ZandorApp::afterFrame(eng::Runtime&) {
   const Gameplay* g = Gameplay::Instance();
-  if (!g) return;
-  // A level ends once: won when the controller enters its win state, lost at each crash.
-  if (g->InWinState() && countedWin_ != g) {
-    countedWin_ = g;
-    ++result_.won;
+  // A level ends when its play field is rebuilt: won if its controller reached the win state,
+  // lost after a crash that was not revived. Controllers are told apart by instance id: a new one
+  // may reuse the old one's memory.
+  const int id = g ? g->instanceId() : 0;
+  if (id != current_) {
+    if (current_ && currentWon_) ++result_.won;
+    else if (current_ && lastLosing_) ++result_.lost;
+    current_ = id;
+    currentWon_ = false;
+    lastLosing_ = false;
   }
-  const bool losing = g->InLoseState();
-  if (losing && !wasLosing_) ++result_.lost;
-  wasLosing_ = losing;
+  if (!g) return;
+  currentWon_ = currentWon_ || g->InWinState();
+  lastLosing_ = g->InLoseState();
 }
 
 bool ZandorApp::finished(eng::Runtime&) const {
   return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels;
 }
+
+int ZandorApp::LevelsEnded() const { return result_.won + result_.lost; }
 
 void ZandorApp::stop(eng::Runtime&) {
   if (Profile* profile = Profile::Exists() ? Profile::Instance() : nullptr) {
@@ -107,6 +117,11 @@ void ZandorApp::start(eng::Runtime& runtime) {
   scenes.registerScene("Gameplay", BuildGameplayScene);
   scenes.registerScene("Home", BuildHomeScene);
   scenes.registerScene("GlobalUI", BuildGlobalUIScene);
+  scenes.registerScene("Complete", BuildCompleteScene);
+  scenes.registerScene("Revive", BuildReviveScene);
+  // One shop screen serves both shops; it tells them apart by the id it was opened under.
+  scenes.registerScene("SlicerShop", BuildShopScene);
+  scenes.registerScene("FruitShop", BuildShopScene);
 }
 
 }  // namespace Kelu

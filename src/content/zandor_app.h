@@ -40,13 +40,15 @@ class ZandorApp : public eng::App {
   void stop(eng::Runtime& runtime) override;
 
   const RunResult& result() const { return result_; }
+  int LevelsEnded() const;
 
  private:
   RunPlan plan_;
   RunResult result_;
   std::unique_ptr<AutoplayBot> bot_;
-  const Gameplay* countedWin_ = nullptr;
-  bool wasLosing_ = false;
+  int current_ = 0;
+  bool currentWon_ = false;
+  bool lastLosing_ = false;
 };
 
 }  // namespace Kelu

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,11 @@
 #include "data/user_data.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/storage/data_directory.h"
+#include "gameplay/gameplay.h"
+#include "screens/scene_manager.h"
+#include "screens/ui_revive.h"
+#include "services/ad_overlay.h"
+#include "platform/services/ad_service.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +43,7 @@ struct GameRun : ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     eng::storage::DataDirectory::setOverride(dir / "data");
+    eng::AdNetwork::set(nullptr);  // a fresh network: its fill draws start over with every run
   }
   ~GameRun() override {
     eng::storage::DataDirectory::setOverride(std::nullopt);
@@ -63,7 +70,8 @@ struct GameRun : ::testing::Test {
     ASSERT_TRUE(Kelu::SaveFile::Write(dir / "data" / "save.dat", d, Kelu::BuildSettings::PASSPHASE));
   }
 
-  Kelu::RunResult Play(Kelu::RunPlan plan, long frames, const std::string& script = "") {
+  Kelu::RunResult Play(Kelu::RunPlan plan, long frames, const std::string& script = "",
+                       std::function<void(eng::Engine&, long)> observer = nullptr) {
     eng::HeadlessOptions options;
     options.frames = frames;
     options.seed = plan.seed;
@@ -73,7 +81,9 @@ struct GameRun : ::testing::Test {
       EXPECT_TRUE(options.script) << error;
     }
     Kelu::ZandorApp app(plan);
-    EXPECT_EQ(eng::HeadlessHost(options).run(app), 0);
+    eng::HeadlessHost host(options);
+    if (observer) host.setFrameObserver(observer);
+    EXPECT_EQ(host.run(app), 0);
     return app.result();
   }
 
@@ -139,6 +149,48 @@ TEST_F(GameRun, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(a.won, b.won);
   EXPECT_EQ(a.score, b.score);
   EXPECT_EQ(a.bestScore, b.bestScore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameRun, ThreeWonLevelsFillAndSellTheBox) {
+  const Kelu::RunResult r = Play(Kelu::RunPlan{true, 1, 3}, 60 * 600);
+  ASSERT_EQ(r.won, 3);
+  const Kelu::UserData save = Save();
+  EXPECT_EQ(save.level, 4);
+  EXPECT_GT(save.nCoins, 0);  // the box was sold
+  EXPECT_EQ(save.nCoins, r.coins);
+  EXPECT_TRUE(save.stacks.empty());
+  EXPECT_TRUE(Has(Events(), "level_3_complete"));
+}
+
+TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
+  UsePatterns(R"({"patterns": [{"minLevel": 0, "maxLevel": 0, "pipes": [
+      {"radius": 0.4}, {"radius": 0.6}, {"radius": 0.6}, {"radius": 0.6}]}]})");
+  SaveAtLevel(2);
+  int crashedIn = 0, revivedIn = 0;
+  bool asked = false;
+  // Hold into the wide pipe, then take the revive offer the way its button does.
+  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 1}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
+                                 [&](eng::Engine&, long) {
+                                   Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+                                   if (!g) return;
+                                   if (g->InLoseState() && !crashedIn) crashedIn = g->instanceId();
+                                   auto* scenes = Kelu::SceneManager::Instance();
+                                   auto* revive = dynamic_cast<Kelu::UIRevive*>(scenes->GetLoadedScene(Kelu::SceneID::Revive));
+                                   if (!asked && revive && revive->gameObject().activeInHierarchy() && !scenes->CurrentAction()) {
+                                     asked = true;
+                                     revive->Revive();
+                                   }
+                                   if (asked && g->InPlayState() && !revivedIn) revivedIn = g->instanceId();
+                                 });
+  ASSERT_NE(crashedIn, 0);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(revivedIn, crashedIn);  // the same controller plays on: no reload
+  EXPECT_TRUE(Has(Events(), "level_2_revive"));
+  EXPECT_TRUE(Has(Events(), "ad_rw_watched"));
 }
 
 }  // namespace

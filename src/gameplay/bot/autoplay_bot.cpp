@@ -14,6 +14,9 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "screens/scene_manager.h"
+#include "services/ad_overlay.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_node.h"
 
 namespace Kelu {
 namespace {
@@ -80,14 +83,100 @@ bool AutoplayBot::WantsWide(float& lateBy) {
   return wide && !mustHold;
 }
 
+int AutoplayBot::Choice(uint64_t salt, int options) {
+  eng::Random r(seed_ * 0xD1B54A32D192ED03ull + salt);
+  return r.range(0, options);
+}
+
+void AutoplayBot::Tap(glm::vec2 at) {
+  tapAt_ = at;
+  tapping_ = true;
+}
+
+bool AutoplayBot::TapButton(SceneBase* screen, const char* name) {
+  if (!screen) return false;
+  eng::Object* node = screen->gameObject().findChild(name);
+  if (!node || !node->activeInHierarchy()) return false;
+  auto* button = node->getComponent<eng::Button>();
+  if (!button || !button->isInteractable()) return false;
+  const eng::UiRect r = eng::RectNode::of(*node).screenRect();
+  Tap(r.center());
+  return true;
+}
+
+bool AutoplayBot::HandleScreens(eng::Runtime& runtime) {
+  const long frame = runtime.time().frameCount();
+  // Ads first: they sit over everything.
+  if (AdOverlay::Exists()) {
+    AdOverlay* ad = AdOverlay::Instance();
+    if (ad->IsShowing()) {
+      if (ad->IsRewardedVideo()) {
+        // Most videos are watched to the end; now and then the player closes one early.
+        if (!watchingRewarded_) {
+          watchingRewarded_ = true;
+          ++rewardedSeen_;
+        }
+        if (Choice(1000 + static_cast<uint64_t>(rewardedSeen_), 8) == 0 && ad->CanClose() && ad->RemainingSeconds() < 10.0)
+          ad->Close();
+      } else if (ad->CanClose() && frame > lastScreenAction_ + 20) {
+        ad->Close();
+        lastScreenAction_ = frame;
+      }
+      return true;
+    }
+    watchingRewarded_ = false;
+  }
+  SceneManager* scenes = SceneManager::Instance();
+  if (!scenes || scenes->CurrentAction() || frame < lastScreenAction_ + 45) return scenes && scenes->CurrentAction();
+  auto shown = [&](SceneID id) -> SceneBase* {
+    SceneBase* s = scenes->GetLoadedScene(id);
+    return s && s->gameObject().activeInHierarchy() ? s : nullptr;
+  };
+  if (SceneBase* revive = shown(SceneID::Revive)) {
+    if (decisionForCrash_ != crashes_) {
+      decisionForCrash_ = crashes_;
+      const int pick = Choice(static_cast<uint64_t>(crashes_), 10);
+      // 6 in 10 watch the video, 2 decline, 2 let the countdown run out.
+      if (pick < 6) {
+        TapButton(revive, "ContinueButton");
+      } else if (pick < 8) {
+        TapButton(revive, "NoThanks");
+      }
+      lastScreenAction_ = frame;
+    }
+    return true;
+  }
+  if (SceneBase* complete = shown(SceneID::Complete)) {
+    const bool tapped = TapButton(complete, "NoThanks") || TapButton(complete, "SellButton") ||
+                        (Choice(static_cast<uint64_t>(frame / 600), 3) == 0 && TapButton(complete, "X3Button")) ||
+                        TapButton(complete, "NextButton");
+    if (tapped) lastScreenAction_ = frame;
+    return true;
+  }
+  return false;
+}
+
 void AutoplayBot::Step(eng::Runtime& runtime) {
   eng::Input& input = runtime.input();
   Gameplay* g = Gameplay::Instance();
   const glm::vec2 at = ScreenMiddle();
   if (tapping_) {
-    input.touchUp(0, at);
+    input.touchUp(0, tapAt_);
     tapping_ = false;
     holding_ = false;
+    return;
+  }
+  if (g && g->InLoseState() && !countedCrash_) {
+    countedCrash_ = true;
+    ++crashes_;
+  }
+  if (g && !g->InLoseState()) countedCrash_ = false;
+  if (HandleScreens(runtime)) {
+    if (holding_) {
+      input.touchUp(0, at);
+      holding_ = false;
+    }
+    if (tapping_) input.touchDown(0, tapAt_);
     return;
   }
   if (!g || !g->GetSlicer() || !g->GetLevel()) return;
@@ -97,8 +186,8 @@ void AutoplayBot::Step(eng::Runtime& runtime) {
   if (!g->Playing() && homeUp) {
     // The home screen: one tap outside its controls starts the level.
     if (g->InPlayState() && runtime.time().frameCount() > tapFrame_ + 30) {
+      Tap(at);
       input.touchDown(0, at);
-      tapping_ = true;
       tapFrame_ = runtime.time().frameCount();
     }
     return;

@@ -3,6 +3,9 @@
 // from what it sees of the pipes and obstacles below the slicer. Now and then it reacts late, as
 // its seed decides, so some runs crash.
 #include <cstdint>
+#include <string>
+
+#include <glm/vec2.hpp>
 
 #include "platform/base/random.h"
 
@@ -11,6 +14,8 @@ class Runtime;
 }
 
 namespace Kelu {
+
+class SceneBase;
 
 class AutoplayBot {
  public:
@@ -25,12 +30,24 @@ class AutoplayBot {
  private:
   bool WantsWide(float& lateBy);
   bool Blunders(int hazardId);
+  // The screens between levels: the ad, the revive offer, the level-complete box.
+  bool HandleScreens(eng::Runtime& runtime);
+  bool TapButton(SceneBase* screen, const char* name);
+  void Tap(glm::vec2 at);
+  int Choice(uint64_t salt, int options);
 
   uint64_t seed_;
   float blunderPercent_;
   bool holding_ = false;
   bool tapping_ = false;
+  glm::vec2 tapAt_{0.f};
   long tapFrame_ = -1;
+  long lastScreenAction_ = -1000;
+  int crashes_ = 0;
+  int decisionForCrash_ = -1;
+  int rewardedSeen_ = 0;
+  bool watchingRewarded_ = false;
+  bool countedCrash_ = false;
 };
 
 }  // namespace Kelu
