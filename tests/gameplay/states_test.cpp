@@ -91,9 +91,9 @@ TEST_F(StatesTest, PauseStopsTheCameraAndInputUntilResumed) {
 
 TEST(StateMachine, ChangingToTheCurrentStateIsANoOpAndEnterMayChangeAgain) {
   struct Probe : Kelu::GameState {
-    Probe(std::vector<std::string>& log, std::string name, Kelu::GameStateManager* m = nullptr,
+    Probe(Gameplay& owner, std::vector<std::string>& log, std::string name, Kelu::GameStateManager* m = nullptr,
           Kelu::GameState* next = nullptr)
-        : GameState(*static_cast<Gameplay*>(nullptr)), log(log), name(std::move(name)), manager(m), next(next) {}
+        : GameState(owner), log(log), name(std::move(name)), manager(m), next(next) {}
     void Enter() override {
       log.push_back(name + ".enter");
       if (manager) manager->ChangeState(next);
@@ -106,9 +106,10 @@ TEST(StateMachine, ChangingToTheCurrentStateIsANoOpAndEnterMayChangeAgain) {
     Kelu::GameState* next;
   };
   std::vector<std::string> log;
+  Gameplay owner;  // the states' controller; never attached, never started
   Kelu::GameStateManager m;
-  Probe play(log, "play");
-  Probe init(log, "init", &m, &play);
+  Probe play(owner, log, "play");
+  Probe init(owner, log, "init", &m, &play);
   m.ChangeState(&init);
   EXPECT_EQ(log, (std::vector<std::string>{"init.enter", "init.exit", "play.enter", "play.entered", "init.entered"}));
   log.clear();
