@@ -120,10 +120,6 @@ TEST(StateMachine, ChangingToTheCurrentStateIsANoOpAndEnterMayChangeAgain) {
 
 TEST_F(StatesTest, TheRatingPopupOpensOncePerInstallAtTheThreshold) {
   // Level 10 reaches the default threshold; the flag is then saved.
-  struct Case {
-    int level;
-    bool opens;
-  };
   EXPECT_FALSE(Opened(SceneID::Rate));
   EXPECT_FALSE(Kelu::Statistics::Instance()->RatingRequestShown());
   Kelu::Profile::Instance()->SetLevel(10);
