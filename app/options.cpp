@@ -29,14 +29,14 @@ bool parseSeconds(const std::string& text, float& out) {
   }
 }
 
-struct Spec {
+struct OptionRule {
   bool takesValue;
   // Returns an error text, empty when the value was accepted.
   std::function<std::string(Options&, const std::string&)> apply;
 };
 
-const std::map<std::string, Spec>& specs() {
-  static const std::map<std::string, Spec> table = {
+const std::map<std::string, OptionRule>& optionRules() {
+  static const std::map<std::string, OptionRule> table = {
       {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
       {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
       {"--frames",
@@ -133,8 +133,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       name = name.substr(0, eq);
       inlineValue = true;
     }
-    auto it = specs().find(name);
-    if (it == specs().end()) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+    auto it = optionRules().find(name);
+    if (it == optionRules().end()) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
     if (it->second.takesValue && !inlineValue) {
       if (i + 1 >= args.size()) return {std::nullopt, name + " needs a value"};
       value = args[++i];

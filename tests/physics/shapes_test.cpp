@@ -11,7 +11,7 @@ using namespace physics_test;
 
 namespace {
 
-struct Spec {
+struct ShapeCase {
   enum class Kind { Sphere, Box, Capsule, Cylinder } kind;
   glm::vec3 pos{0.f};
   float radius = 0.5f;
@@ -21,44 +21,44 @@ struct Spec {
   glm::vec3 euler{0.f};
   glm::vec3 scale{1.f};
 
-  Spec turned(glm::vec3 degrees) const {
-    Spec s = *this;
+  ShapeCase turned(glm::vec3 degrees) const {
+    ShapeCase s = *this;
     s.euler = degrees;
     return s;
   }
-  Spec scaled(glm::vec3 factor) const {
-    Spec s = *this;
+  ShapeCase scaled(glm::vec3 factor) const {
+    ShapeCase s = *this;
     s.scale = factor;
     return s;
   }
 };
 
-Spec sphere(glm::vec3 p, float r) { return Spec{Spec::Kind::Sphere, p, r}; }
-Spec box(glm::vec3 p, glm::vec3 size = glm::vec3(1.f)) {
-  Spec s{Spec::Kind::Box, p};
+ShapeCase sphere(glm::vec3 p, float r) { return ShapeCase{ShapeCase::Kind::Sphere, p, r}; }
+ShapeCase box(glm::vec3 p, glm::vec3 size = glm::vec3(1.f)) {
+  ShapeCase s{ShapeCase::Kind::Box, p};
   s.size = size;
   return s;
 }
-Spec capsule(glm::vec3 p, float r, float h, Axis direction) {
-  Spec s{Spec::Kind::Capsule, p, r, h};
+ShapeCase capsule(glm::vec3 p, float r, float h, Axis direction) {
+  ShapeCase s{ShapeCase::Kind::Capsule, p, r, h};
   s.direction = direction;
   return s;
 }
-Spec cylinder(glm::vec3 p, float r, float h) { return Spec{Spec::Kind::Cylinder, p, r, h}; }
+ShapeCase cylinder(glm::vec3 p, float r, float h) { return ShapeCase{ShapeCase::Kind::Cylinder, p, r, h}; }
 
-Collider* build(const Spec& s, glm::vec3 offset) {
+Collider* build(const ShapeCase& s, glm::vec3 offset) {
   Object* o = Object::create("shape");
   o->transform().setPosition(s.pos + offset);
   o->transform().setLocalEulerAngles(s.euler);
   o->transform().setLocalScale(s.scale);
   switch (s.kind) {
-    case Spec::Kind::Sphere:
+    case ShapeCase::Kind::Sphere:
       return o->addComponent<SphereCollider>(glm::vec3(0.f), s.radius);
-    case Spec::Kind::Box:
+    case ShapeCase::Kind::Box:
       return o->addComponent<BoxCollider>(glm::vec3(0.f), s.size);
-    case Spec::Kind::Capsule:
+    case ShapeCase::Kind::Capsule:
       return o->addComponent<CapsuleCollider>(glm::vec3(0.f), s.radius, s.height, s.direction);
-    case Spec::Kind::Cylinder:
+    case ShapeCase::Kind::Cylinder:
       return o->addComponent<CylinderCollider>(glm::vec3(0.f), s.radius, s.height);
   }
   return nullptr;
@@ -67,8 +67,8 @@ Collider* build(const Spec& s, glm::vec3 offset) {
 // `b` touches `a` exactly; moving it along `away` separates them.
 struct Contact {
   const char* name;
-  Spec a;
-  Spec b;
+  ShapeCase a;
+  ShapeCase b;
   glm::vec3 away;
 };
 
@@ -81,9 +81,9 @@ std::vector<Contact> contacts() {
   const glm::vec3 rimOut = glm::normalize(glm::vec3(kHalfRoot2, 1, kHalfRoot2));
   const glm::vec3 rim(0.5f * kHalfRoot2, 0.5f, 0.5f * kHalfRoot2);
   const float edgeToAxis = 0.5f + 0.5f * kHalfRoot2;  // box centre where its vertical edge meets a r=0.5 side
-  const Spec unitBox = box({0, 0, 0});
-  const Spec upright = capsule({0, 0, 0}, 0.25f, 2.f, Axis::Y);  // core segment y in [-0.75, 0.75]
-  const Spec can = cylinder({0, 0, 0}, 0.5f, 1.f);
+  const ShapeCase unitBox = box({0, 0, 0});
+  const ShapeCase upright = capsule({0, 0, 0}, 0.25f, 2.f, Axis::Y);  // core segment y in [-0.75, 0.75]
+  const ShapeCase can = cylinder({0, 0, 0}, 0.5f, 1.f);
   return {
       {"sphere-sphere", sphere({0, 0, 0}, 0.5f), sphere({1, 0, 0}, 0.5f), x},
       {"sphere on box face", unitBox, sphere({1, 0, 0}, 0.5f), x},
@@ -131,7 +131,7 @@ TEST_F(PhysicsTest, EveryShapePairOverlapsJustInsideAndMissesJustOutside) {
     for (const bool inside : {true, false}) {
       // Far apart from each other, and far from the origin to exercise precision.
       const glm::vec3 offset(20.f * float(++slot), 300.f, -40.f);
-      Spec b = c.b;
+      ShapeCase b = c.b;
       b.pos += c.away * (inside ? -kMargin : kMargin);
       placed.push_back({std::string(c.name) + (inside ? " (inside)" : " (outside)"), inside, build(c.a, offset),
                         build(b, offset)});
