@@ -1,25 +1,10 @@
 // A full physics step allocates nothing once the scene has settled into its rhythm.
-#include <atomic>
-#include <cstdlib>
 #include <glm/gtc/constants.hpp>
-#include <new>
 
 #include "physics/physics_fixture.h"
+#include "support/allocation_counter.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using allocation_counting::allocations;
 
 using namespace eng;
 using namespace physics_test;
@@ -83,10 +68,12 @@ TEST_F(PhysicsTest, SteadyStepsDoNotAllocate) {
     step();
   }
   const long before = allocations.load();
+  allocation_counting::counting = true;
   for (int k = kPeriod; k < 3 * kPeriod; ++k) {
     move(k);
     world.fixedStep(Time::kFixedDeltaTime);
   }
+  allocation_counting::counting = false;
   EXPECT_EQ(allocations.load() - before, 0);
 
   long hooks = 0;

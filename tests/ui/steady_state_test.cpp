@@ -2,9 +2,6 @@
 // frames in which a finger drags a slider and the texts, images and fills are redrawn.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
@@ -14,22 +11,10 @@
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
+#include "support/allocation_counter.h"
 
-// Replacements of the global allocation functions; malloc and free pair up underneath.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using allocation_counting::allocations;
+using allocation_counting::counting;
 
 using namespace eng;
 using uitest::UiTest;

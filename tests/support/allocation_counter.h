@@ -1,0 +1,27 @@
+#pragma once
+// Counts heap allocations while `counting` is on, by replacing the global operator new. Include it
+// in exactly one file of a test program (a second copy would define operator new twice).
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace allocation_counting {
+inline std::atomic<bool> counting{false};
+inline std::atomic<long> allocations{0};
+}  // namespace allocation_counting
+
+// GCC takes the free() in these replacements for a mismatch with operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (allocation_counting::counting.load(std::memory_order_relaxed))
+    allocation_counting::allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
