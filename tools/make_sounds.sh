@@ -15,13 +15,13 @@ FMT=(-r 44100 -c 1 -b 16)
 
 calc() { echo "$*" | bc -l; }
 
-# part <seconds-offset> <sox synth/effect arguments...>: one layer of a sound, padded to start
+# layer <seconds-offset> <sox synth/effect arguments...>: one layer of a sound, padded to start
 # at its offset; prints the file name.
-part() {
+layer() {
   local offset="$1"
   shift
   local file
-  file="$(mktemp -p "$work" --suffix=.wav part.XXXXXX)"
+  file="$(mktemp -p "$work" --suffix=.wav layer.XXXXXX)"
   sox -R -n "${FMT[@]}" "$file" "$@" pad "$offset" 0
   echo "$file"
 }
@@ -48,7 +48,7 @@ finish() {
 
 # A sine partial that dies away: <offset> <hz> <amplitude> <decay-seconds>.
 partial() {
-  part "$1" synth "$4" sine "$2" vol "$3" fade l 0.002 "$4" "$(calc "$4 - 0.002")"
+  layer "$1" synth "$4" sine "$2" vol "$3" fade l 0.002 "$4" "$(calc "$4 - 0.002")"
 }
 
 # cut: a bright swish, band-passed noise sweeping up from 1.2 to 9 kHz, made of overlapping
@@ -61,7 +61,7 @@ cut() {
   for i in $(seq 0 $((steps - 1))); do
     local f
     f=$(calc "$f0 * e(l($f1 / $f0) * $i / ($steps - 1))")
-    layers+=("$(part "$(calc "$hop * $i")" synth "$win" whitenoise bandpass "$f" 2q bandpass "$f" 3q \
+    layers+=("$(layer "$(calc "$hop * $i")" synth "$win" whitenoise bandpass "$f" 2q bandpass "$f" 3q \
       fade h "$hop" "$win" "$hop")")
   done
   finish cut 0.06 0.09 "${layers[@]}" -- highpass 500
@@ -83,16 +83,16 @@ perfect() {
 # impact: a low thud (a falling sine and rumbling noise) with a short distorted crunch on top.
 impact() {
   finish impact 0.002 0.06 \
-    "$(part 0 synth 0.4 sine 120:38 vol 1.0 fade l 0.003 0.4 0.38)" \
-    "$(part 0 synth 0.18 brownnoise lowpass 300 vol 0.8 fade l 0.002 0.18 0.17)" \
-    "$(part 0 synth 0.1 whitenoise bandpass 2200 1q overdrive 20 vol 0.35 fade l 0.001 0.1 0.095)" \
-    "$(part 0.015 synth 0.07 whitenoise bandpass 4500 1.5q overdrive 25 vol 0.2 fade l 0.001 0.07 0.065)" \
+    "$(layer 0 synth 0.4 sine 120:38 vol 1.0 fade l 0.003 0.4 0.38)" \
+    "$(layer 0 synth 0.18 brownnoise lowpass 300 vol 0.8 fade l 0.002 0.18 0.17)" \
+    "$(layer 0 synth 0.1 whitenoise bandpass 2200 1q overdrive 20 vol 0.35 fade l 0.001 0.1 0.095)" \
+    "$(layer 0.015 synth 0.07 whitenoise bandpass 4500 1.5q overdrive 25 vol 0.2 fade l 0.001 0.07 0.065)" \
     -- highpass 25
 }
 
 # A brassy note: sawtooth plus sines, low-passed: <offset> <hz> <seconds>.
 brass() {
-  part "$1" synth "$3" sawtooth "$2" sine "$2" sine "$(calc "$2 * 2")" remix 1v0.45 2v0.6 3v0.2 \
+  layer "$1" synth "$3" sawtooth "$2" sine "$2" sine "$(calc "$2 * 2")" remix 1v0.45 2v0.6 3v0.2 \
     lowpass 2800 fade t 0.012 "$3" "$(calc "$3 * 0.4")"
 }
 
@@ -137,7 +137,7 @@ knock() {
   local at="$1" a="$2"
   echo "$(partial "$at" 165 "$a" 0.12)"
   echo "$(partial "$at" 330 "$(calc "$a * 0.5")" 0.07)"
-  echo "$(part "$at" synth 0.05 whitenoise bandpass 900 1.2q vol "$(calc "$a * 0.6")" fade l 0.001 0.05 0.049)"
+  echo "$(layer "$at" synth 0.05 whitenoise bandpass 900 1.2q vol "$(calc "$a * 0.6")" fade l 0.001 0.05 0.049)"
 }
 box_complete() {
   local layers=()
@@ -150,9 +150,9 @@ box_complete() {
 coin_spend() {
   local layers=()
   for at in 0 0.025 0.05; do
-    layers+=("$(part "$at" synth 0.012 whitenoise vol 0.5 highpass 2500 fade l 0.0005 0.012 0.011)")
+    layers+=("$(layer "$at" synth 0.012 whitenoise vol 0.5 highpass 2500 fade l 0.0005 0.012 0.011)")
   done
-  layers+=("$(part 0.075 synth 0.05 brownnoise lowpass 700 vol 0.6 fade l 0.001 0.05 0.048)")
+  layers+=("$(layer 0.075 synth 0.05 brownnoise lowpass 700 vol 0.6 fade l 0.001 0.05 0.048)")
   local f=2349.3
   layers+=("$(partial 0.09 "$f" 1.0 1.2)")
   layers+=("$(partial 0.09 "$(calc "$f * 2.32")" 0.35 0.5)")
@@ -163,8 +163,8 @@ coin_spend() {
 # equip: a soft click, a tiny tonal tick over a muffled noise tap.
 equip() {
   finish equip 0.0005 0.02 \
-    "$(part 0 synth 0.03 sine 1700 vol 0.6 fade l 0.001 0.03 0.029)" \
-    "$(part 0 synth 0.015 whitenoise bandpass 2800 1q vol 0.5 fade l 0.0005 0.015 0.014)" \
+    "$(layer 0 synth 0.03 sine 1700 vol 0.6 fade l 0.001 0.03 0.029)" \
+    "$(layer 0 synth 0.015 whitenoise bandpass 2800 1q vol 0.5 fade l 0.0005 0.015 0.014)" \
     -- lowpass 6000 highpass 200
 }
 
