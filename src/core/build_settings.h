@@ -1,6 +1,7 @@
 #pragma once
-// Values the build supplies (CMake cache settings ZANDOR_SAVE_PASSPHRASE, ZANDOR_AD_APP_KEY);
-// the defaults below hold when a build does not set them.
+// Values the build supplies (CMake cache settings ZANDOR_SAVE_PASSPHRASE, ZANDOR_AD_APP_KEY, and
+// the definitions ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL); the defaults below
+// hold when a build does not set them.
 
 namespace Kelu {
 
@@ -14,6 +15,17 @@ struct BuildSettings {
   static constexpr const char* DEFAULT_AD_APP_KEY = ZANDOR_AD_APP_KEY_VALUE;
 #else
   static constexpr const char* DEFAULT_AD_APP_KEY = "4e7b1f0c";
+#endif
+  // The publisher's social-network page: the app's own link first, the web page as a fallback.
+#if defined(ZANDOR_SOCIAL_PAGE_APP_LINK)
+  static constexpr const char* SOCIAL_PAGE_APP_LINK = ZANDOR_SOCIAL_PAGE_APP_LINK;
+#else
+  static constexpr const char* SOCIAL_PAGE_APP_LINK = "fb://page/kelugames";
+#endif
+#if defined(ZANDOR_SOCIAL_PAGE_WEB_URL)
+  static constexpr const char* SOCIAL_PAGE_WEB_URL = ZANDOR_SOCIAL_PAGE_WEB_URL;
+#else
+  static constexpr const char* SOCIAL_PAGE_WEB_URL = "https://www.facebook.com/kelugames";
 #endif
 };
 

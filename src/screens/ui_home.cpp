@@ -1,5 +1,7 @@
 #include "screens/ui_home.h"
 
+#include "core/build_settings.h"
+
 #include <string>
 
 #include "core/utils.h"
@@ -137,9 +139,9 @@ void UIHome::FB() {
   const eng::Time& clock = eng::Runtime::current().time();
   const double asked = clock.time();
   eng::DeviceService& device = eng::Platform::device();
-  device.openUrl(SocialPage::SocialPageAppLink);
+  device.openUrl(BuildSettings::SOCIAL_PAGE_APP_LINK);
   // Without the social network's app the link goes nowhere; the web page is the fallback.
-  if (clock.time() <= asked + SOCIAL_WEB_FALLBACK) device.openUrl(SocialPage::SocialPageWebUrl);
+  if (clock.time() <= asked + SOCIAL_WEB_FALLBACK) device.openUrl(BuildSettings::SOCIAL_PAGE_WEB_URL);
 }
 
 }  // namespace Kelu

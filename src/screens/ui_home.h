@@ -22,22 +22,6 @@ namespace Kelu {
 // items belong to the shop manager, whose catalogue never changes once loaded.
 using ShopItemArray = std::vector<const ShopItemData*>;
 
-// The publisher's page in the social network: its app link and its web address. A build may set
-// them (ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL definitions); these defaults
-// hold otherwise. They belong with the other build settings once that file carries them.
-struct SocialPage {
-#if defined(ZANDOR_SOCIAL_PAGE_APP_LINK)
-  static constexpr const char* SocialPageAppLink = ZANDOR_SOCIAL_PAGE_APP_LINK;
-#else
-  static constexpr const char* SocialPageAppLink = "fb://page/kelugames";
-#endif
-#if defined(ZANDOR_SOCIAL_PAGE_WEB_URL)
-  static constexpr const char* SocialPageWebUrl = ZANDOR_SOCIAL_PAGE_WEB_URL;
-#else
-  static constexpr const char* SocialPageWebUrl = "https://www.facebook.com/kelugames";
-#endif
-};
-
 class UIHome : public Scene {
  public:
   static constexpr float FADE_IN_DURATION = 0.5f;

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](HomeTest& t) {
                      // The app link first, then the web page as its fallback.
                      EXPECT_EQ(t.device_->urls,
-                               (Strings{Kelu::SocialPage::SocialPageAppLink, Kelu::SocialPage::SocialPageWebUrl}));
+                               (Strings{Kelu::BuildSettings::SOCIAL_PAGE_APP_LINK, Kelu::BuildSettings::SOCIAL_PAGE_WEB_URL}));
                      EXPECT_EQ(HomeTest::events(), Strings{"button_click_facebook"});
                      EXPECT_TRUE(t.popupIds().empty());
                    }},
