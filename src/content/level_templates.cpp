@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/column_meshes.h"
+#include "content/models/column_models.h"
+#include "content/models/slicer_models.h"
 #include "content/models/fruit_models.h"
 #include "core/layers.h"
 #include "gameplay/layer.h"
@@ -116,10 +117,11 @@ void ConfigureLayerMatrix(eng::PhysicsWorld& physics) {
 void RegisterLevelTemplates(eng::Resources& resources) {
   // One set per runtime: meshes hold GPU buffers of the renderer that drew them.
   auto m = std::make_shared<SharedMeshes>();
-  m->pipe = PipeMesh();
-  m->finish = FinishPipeMesh();
-  m->inRing = InRingMesh();
-  m->outRing = OutRingMesh();
+  m->pipe = PipeModel().toMesh("Pipe");
+  m->finish = FinishPipeModel().toMesh("FinishPipe");
+  m->inRing = InRingObstacleModel().toMesh("ObstacleInRing");
+  // The arms reach in exactly as far as the template's trigger boxes.
+  m->outRing = OutRingObstacleModel(kOutRingInnerRadius, 1.15f, 4).toMesh("ObstacleOutRing");
   m->column = eng::Material::create(eng::ShaderKind::Lit, eng::colors::white);
   m->fruit = eng::Material::create(eng::ShaderKind::Lit, eng::colors::white);
   resources.registerPrefab("Pipe", [m](eng::Object& root) { BuildPipe(root, false, *m); });
@@ -138,7 +140,7 @@ void RegisterLevelTemplates(eng::Resources& resources) {
     if (id.empty()) continue;
     auto mesh = std::make_shared<eng::MeshPtr>();
     resources.registerPrefab("Slicers/" + id, [id, mesh](eng::Object& root) {
-      if (!*mesh) *mesh = SlicerSkinMesh(id);
+      if (!*mesh) *mesh = SlicerSkinModel(id).toMesh("Slicer " + id);
       root.addComponent<eng::MeshRenderer>(*mesh, nullptr);
     });
   }
