@@ -98,8 +98,6 @@ bool ZandorApp::finished(eng::Runtime&) const {
   return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels;
 }
 
-int ZandorApp::LevelsEnded() const { return result_.won + result_.lost; }
-
 void ZandorApp::stop(eng::Runtime&) {
   if (Profile* profile = Profile::Exists() ? Profile::Instance() : nullptr) {
     result_.level = profile->Level();

@@ -40,7 +40,6 @@ class ZandorApp : public eng::App {
   void stop(eng::Runtime& runtime) override;
 
   const RunResult& result() const { return result_; }
-  int LevelsEnded() const;
 
  private:
   RunPlan plan_;
