@@ -40,7 +40,7 @@ std::function<void(Args...)> Forward(eng::Ref<Ads> self, void (Ads::*handler)(Ar
 
 }  // namespace
 
-float Ads::Now() { return static_cast<float>(eng::Runtime::current().time().time()); }
+float Ads::Now() { return static_cast<float>(eng::Runtime::current().time().realtimeSinceStartup()); }
 
 void Ads::Init(const std::string& appKey) {
   eng::AdNetwork& network = Network();

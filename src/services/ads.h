@@ -82,6 +82,7 @@ class Ads : public Singleton<Ads> {
   void onDestroy() override;
 
  private:
+  // Real time since the app started: capping is not slowed by the game's time scale.
   static float Now();
   eng::Routine LoadAfterDelay(float seconds);
   void RetryInterstitial();
