@@ -19,7 +19,10 @@ void LoadingShield::awake() {
 }
 
 void LoadingShield::Show(bool loadingAnimationEnabled, float opacity, eng::TweenCallback onComplete) {
-  if (gameObject().activeSelf()) return;
+  // Up or going up: ignored. Going down: it comes back up, or a reload asked for right after a
+  // video closed would never start.
+  if (gameObject().activeSelf() && !fadingOut_) return;
+  fadingOut_ = false;
   FadeIn(opacity, std::move(onComplete));
   eng::UiImage* i = icon.get();
   if (!i) return;
@@ -32,6 +35,7 @@ void LoadingShield::Show(bool loadingAnimationEnabled, float opacity, eng::Tween
 
 void LoadingShield::Hide() {
   if (!gameObject().activeSelf()) return;
+  fadingOut_ = true;
   SceneShield::Hide();
   eng::UiImage* i = icon.get();
   if (!i) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen blocker shown while something loads, optionally with a spinning icon. Show on
-// a shield that is up, and Hide on one that is down, are ignored: calls are not counted. Unlike
-// the popup shield it keeps its image colour as authored.
+// a shield that is up (or going up), and Hide on one that is down, are ignored: calls are not
+// counted. Show on a shield that is fading out takes it back up. Unlike the popup shield it keeps
+// its image colour as authored.
 #include "screens/scene_shield.h"
 
 namespace Kelu {
@@ -27,6 +28,7 @@ class LoadingShield : public SceneShield {
 
  private:
   eng::Tween iconTween_;
+  bool fadingOut_ = false;  // since the last Hide; meaningless once the node is down
 };
 
 }  // namespace Kelu

@@ -15,9 +15,11 @@
 #include "core/build_settings.h"
 #include "data/save_file.h"
 #include "data/user_data.h"
+#include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/storage/data_directory.h"
 #include "gameplay/gameplay.h"
+#include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
 #include "screens/ui_revive.h"
 #include "services/ad_overlay.h"
@@ -189,8 +191,50 @@ TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
   ASSERT_NE(crashedIn, 0);
   EXPECT_TRUE(asked);
   EXPECT_EQ(revivedIn, crashedIn);  // the same controller plays on: no reload
+  EXPECT_EQ(r.lost, 0);
   EXPECT_TRUE(Has(Events(), "level_2_revive"));
   EXPECT_TRUE(Has(Events(), "ad_rw_watched"));
+}
+
+TEST_F(GameRun, DecliningTheReviveRightAfterAClosedVideoStillRebuildsTheLevel) {
+  UsePatterns(R"({"patterns": [{"minLevel": 0, "maxLevel": 0, "pipes": [
+      {"radius": 0.4}, {"radius": 0.6}, {"radius": 0.6}, {"radius": 0.6}]}]})");
+  SaveAtLevel(2);
+  std::vector<int> controllers;  // every gameplay controller of the run, in order
+  bool asked = false;
+  long adClosedAt = -1;
+  bool backPressed = false;
+  bool backWhileFading = false;
+  bool shieldDownAtEnd = false;
+  bool rebuiltPlays = false;
+  const Kelu::RunResult r = Play(
+      Kelu::RunPlan{false, 1, 0}, 60 * 20, "150 tap 270 480\n170 down 270 480\n", [&](eng::Engine& engine, long frame) {
+        Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+        if (g && (controllers.empty() || controllers.back() != g->instanceId())) controllers.push_back(g->instanceId());
+        if (g && controllers.size() > 1 && g->InPlayState()) rebuiltPlays = true;
+        auto* scenes = Kelu::SceneManager::Instance();
+        auto* revive = dynamic_cast<Kelu::UIRevive*>(scenes->GetLoadedScene(Kelu::SceneID::Revive));
+        if (!asked && revive && revive->gameObject().activeInHierarchy() && !scenes->CurrentAction()) {
+          asked = true;
+          revive->Revive();
+        }
+        // The player closes the video at once, then presses back while the loading shield fades.
+        Kelu::AdOverlay* ad = Kelu::AdOverlay::Exists() ? Kelu::AdOverlay::Instance() : nullptr;
+        if (asked && adClosedAt < 0 && ad && ad->IsRewardedVideo() && ad->Close()) adClosedAt = frame;
+        const bool shieldUp = scenes->loadingShield->gameObject().activeSelf();
+        if (adClosedAt >= 0 && !backPressed && frame == adClosedAt + 9) {
+          backPressed = true;
+          backWhileFading = shieldUp;
+          engine.runtime().input().backKey();
+        }
+        shieldDownAtEnd = !shieldUp;
+      });
+  EXPECT_EQ(r.lost, 1);
+  ASSERT_GE(adClosedAt, 0);
+  ASSERT_TRUE(backWhileFading);
+  ASSERT_EQ(controllers.size(), 2u);  // the crashed level, and the one rebuilt once
+  EXPECT_TRUE(rebuiltPlays);
+  EXPECT_TRUE(shieldDownAtEnd);
 }
 
 }  // namespace

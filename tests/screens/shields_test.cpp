@@ -96,6 +96,42 @@ TEST_F(ShieldTest, LoadingShieldWithoutSpinnerCallsBackAfterHalfASecondAndIgnore
   EXPECT_FLOAT_EQ(shield->image->alpha(), 1.f);
 }
 
+TEST_F(ShieldTest, LoadingShieldShownWhileFadingOutComesBackUpButAShieldThatIsUpIgnoresIt) {
+  struct Case {
+    const char* state;
+    bool fadingOut;  // hidden half a fade before the show
+    int callbacks;
+    float alpha;
+    bool spinner;
+  };
+  const Case cases[] = {
+      {"fully up", false, 0, 1.f, false},
+      {"fading out", true, 1, 0.7f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Kelu::LoadingShield* shield = Kelu::LoadingShield::Create(nullptr);
+    shield->Show(false, 1.f);
+    run(4);
+    if (c.fadingOut) {
+      shield->Hide();
+      run(2);
+    }
+    int calls = 0;
+    shield->Show(true, 0.7f, [&calls] { ++calls; });
+    // A second show right after (the back key after the decline button) counts for nothing.
+    shield->Show(false, 0.5f, [&calls] { ++calls; });
+    run(8);
+    EXPECT_TRUE(shield->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(shield->image->alpha(), c.alpha);
+    EXPECT_EQ(calls, c.callbacks);
+    EXPECT_EQ(shield->icon->gameObject().activeSelf(), c.spinner);
+    EXPECT_EQ(shield->rotateTween.isPlaying(), c.spinner);
+    eng::destroy(&shield->gameObject());
+    run(1);
+  }
+}
+
 TEST_F(ShieldTest, LoadingShieldSpinnerTurnsOnceASecondWhileShownAndStopsAfterHide) {
   Kelu::LoadingShield* shield = Kelu::LoadingShield::Create(nullptr);
   shield->Hide();  // ignored: already down
