@@ -13,6 +13,7 @@
 #include "screens/popup.h"
 #include "screens/scene.h"
 #include "screens/scene_shield.h"
+#include "services/ad_overlay.h"
 
 namespace Kelu {
 namespace {
@@ -152,7 +153,9 @@ SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
 // ---- The frame step ---------------------------------------------------------------------------
 
 void SceneManager::update() {
-  if (eng::Runtime::current().input().backPressed()) {
+  const bool back = eng::Runtime::current().input().backPressed();
+  // An ad drawn over everything takes the key first; the screens under it never see it.
+  if (back && !(AdOverlay::Exists() && AdOverlay::Instance()->TakeBackKey())) {
     if (!visiblePopups_.empty()) {
       if (Popup* top = visiblePopups_.back().get()) top->OnBackButtonPressed();
     } else if (!visibleScenes_.empty()) {

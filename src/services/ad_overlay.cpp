@@ -69,6 +69,14 @@ void AdOverlay::Click() {
   if (eng::DesktopAdNetwork* network = Network()) network->click();
 }
 
+bool AdOverlay::TakeBackKey() {
+  eng::DesktopAdNetwork* network = Network();
+  if (!network || network->showing() == Showing::None) return false;
+  // A rewarded video is left to its close button; an interstitial refuses until it may close.
+  if (network->showing() == Showing::Interstitial) network->close();
+  return true;
+}
+
 bool AdOverlay::ToastShowing() const { return toastLeft_ > 0.f; }
 
 eng::Object* AdOverlay::CloseButton() const {

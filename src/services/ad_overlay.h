@@ -40,6 +40,10 @@ class AdOverlay : public Singleton<AdOverlay> {
   bool Close();
   // A tap on the ad's install button.
   void Click();
+  // The back key, offered before any screen gets it. An ad on screen takes it, as a phone's ad
+  // does: it closes an interstitial that may be closed and does nothing else. False when no ad
+  // is on screen.
+  bool TakeBackKey();
 
   bool ToastShowing() const;
   const std::string& ToastText() const { return toastText_; }

@@ -1,0 +1,74 @@
+// The back key while an ad is on screen belongs to the ad, as on a phone: it closes an
+// interstitial that may be closed and is ignored otherwise. The screens below never get it.
+#include "ads_fixture.h"
+#include "screens/scene.h"
+
+namespace adstest {
+namespace {
+
+// The screen under the ad; the home screen would ask for the exit popup here.
+class BackCounter : public Kelu::Scene {
+ public:
+  int* presses = nullptr;
+  void OnBackButtonPressed() override { ++*presses; }
+};
+
+struct BackCase {
+  const char* name;
+  bool rewarded;
+  double shownFor;  // seconds on screen before the key
+  bool closes;
+};
+
+class AdBackKeyTest : public AdsTest, public ::testing::WithParamInterface<BackCase> {
+ protected:
+  void SetUp() override {
+    AdsTest::SetUp();
+    engine->runtime().scenes().registerScene("Home", [this](eng::Scene&) {
+      eng::Object::create("HomeRoot")->addComponent<BackCounter>()->presses = &presses;
+    });
+  }
+  void Back() {
+    engine->runtime().input().backKey();
+    Frame();
+  }
+
+  int presses = 0;
+};
+
+TEST_P(AdBackKeyTest, GoesToTheAdAndNeverToTheScreenBelow) {
+  const BackCase& c = GetParam();
+  Start();
+  Kelu::SceneManager::Instance()->OpenScene(Kelu::SceneID::Home);
+  RunTo(31.0);
+  if (c.rewarded) {
+    Request("revive");
+  } else {
+    SetPlays(10);
+    RequestInterstitial();
+  }
+  Run(c.shownFor);
+  ASSERT_TRUE(Overlay()->IsShowing());
+  ASSERT_EQ(Overlay()->IsRewardedVideo(), c.rewarded);
+  Back();
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(Overlay()->IsShowing(), !c.closes);
+
+  // Once the ad is gone the key reaches the screen again.
+  if (Overlay()->IsShowing()) {
+    for (int i = 0; i < 100 && !Overlay()->CanClose(); ++i) Frame();
+    ASSERT_TRUE(Overlay()->Close());
+  }
+  Frame();
+  Back();
+  EXPECT_EQ(presses, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdBackKeyTest,
+                         ::testing::Values(BackCase{"InterstitialBeforeItsCloseButton", false, 1.0, false},
+                                           BackCase{"InterstitialWithItsCloseButton", false, 3.5, true},
+                                           BackCase{"RewardedVideo", true, 3.5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace adstest
