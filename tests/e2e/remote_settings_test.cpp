@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,7 +46,7 @@ struct Played {
   std::string fsCapping;  // the last value of the "fs_capping" user property, empty when never set
   std::string analytics;  // analytics.jsonl as written
   int ratingRequestShown = 0;
-  double wallSeconds = 0.0;
+  double longestFrameSeconds = 0.0;  // the frame that waited for the answer, if any
 };
 
 class RemoteSettingsRun : public ::testing::Test {
@@ -95,7 +96,7 @@ class RemoteSettingsRun : public ::testing::Test {
     eng::HeadlessReport report;
     EXPECT_EQ(host.run(app, &report), 0);
     run.result = app.result();
-    run.wallSeconds = report.wallSeconds;
+    for (double micros : report.frameMicros) run.longestFrameSeconds = std::max(run.longestFrameSeconds, micros / 1e6);
     run.analytics = ReadAll(data / "analytics.jsonl");
     std::istringstream lines(run.analytics);
     for (std::string line; std::getline(lines, line);) {
@@ -123,7 +124,7 @@ TEST_F(RemoteSettingsRun, TheLevelStartsOnTheServedValuesOrOnTheDefaultsAtTheSam
     int rewardMultiplier;
     const char* fsCapping;
     int ratingRequestShown;  // the first level asks for a rating only with a threshold of 1
-    double minWallSeconds;   // a silent server is waited for, in real time, up to the time-out
+    double minWait;          // a silent server is waited for, in real time, up to the time-out
   };
   constexpr double kTimeout = 0.3;
   const Case cases[] = {
@@ -144,9 +145,9 @@ TEST_F(RemoteSettingsRun, TheLevelStartsOnTheServedValuesOrOnTheDefaultsAtTheSam
     EXPECT_EQ(run.rewardMultiplier, c.rewardMultiplier);
     EXPECT_EQ(run.fsCapping, c.fsCapping);
     EXPECT_EQ(run.ratingRequestShown, c.ratingRequestShown);
-    EXPECT_GE(run.wallSeconds, c.minWallSeconds);
+    EXPECT_GE(run.longestFrameSeconds, c.minWait);
     // Bounded by the configured time-out, far below the default one.
-    EXPECT_LT(run.wallSeconds, eng::DesktopRemoteConfig::kDefaultTimeoutSeconds);
+    EXPECT_LT(run.longestFrameSeconds, eng::DesktopRemoteConfig::kDefaultTimeoutSeconds);
   }
 }
 

@@ -207,7 +207,8 @@ bool HttpClient::wait(RequestId id, double maxSeconds) {
   using Clock = std::chrono::steady_clock;
   Impl& m = *impl_;
   const double bound = std::isfinite(maxSeconds) ? std::clamp(maxSeconds, 0.0, 86400.0) : 86400.0;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound));
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound));
   for (;;) {
     m.collect();
     if (m.awaitsDelivery(id)) return true;
