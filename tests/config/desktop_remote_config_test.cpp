@@ -87,6 +87,42 @@ TEST_F(DesktopRemoteConfigTest, FetchOutcomesAgainstALocalServer) {
   }
 }
 
+// Virtual frames outrun the network, so the fetch must end in the frame that first polls it,
+// however fast or slow the answer is; otherwise a run would depend on the machine's speed.
+TEST_F(DesktopRemoteConfigTest, OnTheVirtualClockTheFetchEndsInItsFirstFrame) {
+  server.route("/served", {200, R"({"games_for_rating": 3})"});
+  server.route("/slow", {200, "", true});
+  int closedPort = 0;
+  {
+    LocalHttpServer gone;
+    closedPort = gone.port();
+  }
+  struct Case {
+    const char* name;
+    std::string url;
+    FetchStatus status;
+    int gamesForRating;
+  } cases[] = {
+      {"served", server.url("/served"), FetchStatus::Success, 3},
+      {"no answer within the time-out", server.url("/slow"), FetchStatus::Failure, 10},
+      {"nothing listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/", FetchStatus::Failure, 10},
+  };
+  ASSERT_TRUE(rt.time().virtualClock());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopRemoteConfig rc({c.url, 0.2});
+    rc.setDefaults(someDefaults());
+    std::vector<FetchStatus> ended;
+    rc.fetch([&](FetchStatus s) { ended.push_back(s); });
+    EXPECT_TRUE(ended.empty());
+    frames(1);
+    EXPECT_EQ(ended, std::vector<FetchStatus>{c.status});
+    EXPECT_FALSE(rc.fetching());
+    rc.activate();
+    EXPECT_EQ(rc.getValue("games_for_rating").asLong(), c.gamesForRating);
+  }
+}
+
 TEST_F(DesktopRemoteConfigTest, WithoutAUrlTheFetchFailsInTheNextFrameAndTheDefaultsHold) {
   DesktopRemoteConfig rc(DesktopRemoteConfig::Behaviour{});
   rc.setDefaults(someDefaults());
@@ -174,6 +210,7 @@ TEST(DesktopRemoteConfigRuns, AFetchLeftByAnEndedRunNeverCallsBackAndTheNextRunF
   int oldCalls = 0;
   {
     eng::Runtime first;
+    first.time().setVirtualClock(false);  // as in a window, where frames never wait for the answer
     rc.fetch([&](FetchStatus) { ++oldCalls; });
     for (int i = 0; i < 3; ++i) first.frame(0.016f);
     EXPECT_TRUE(rc.fetching());

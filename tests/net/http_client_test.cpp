@@ -144,6 +144,55 @@ TEST(HttpClient, ACallbackMayStartTheNextRequest) {
   EXPECT_EQ(bodies, (std::vector<std::string>{"1", "2"}));
 }
 
+TEST(HttpClient, WaitBlocksUntilTheOutcomeIsInOrItsBoundHasPassed) {
+  LocalHttpServer server;
+  server.route("/config", {200, "{}"});
+  server.route("/slow", {200, "", true});
+  int closedPort = 0;
+  {
+    LocalHttpServer gone;
+    closedPort = gone.port();
+  }
+  struct Case {
+    const char* name;
+    std::string url;
+    double requestTimeout;
+    double waitBound;
+    bool outcomeIn;
+    Outcome outcome;
+    double minSeconds;  // the wait really lasted this long
+  } cases[] = {
+      {"answered", server.url("/config"), 5.0, 5.0, true, Outcome::Completed, 0.0},
+      {"nothing listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/", 5.0, 5.0, true, Outcome::Failed, 0.0},
+      {"request times out first", server.url("/slow"), 0.2, 5.0, true, Outcome::TimedOut, 0.19},
+      {"wait gives up first", server.url("/slow"), 5.0, 0.2, false, Outcome::Failed, 0.19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpClient client;
+    Fetched f;
+    const auto id = client.get(c.url, c.requestTimeout, f.callback());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.wait(id, c.waitBound), c.outcomeIn);
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited.count(), c.minSeconds);
+    EXPECT_LT(waited.count(), 4.0);
+    EXPECT_EQ(f.calls, 0) << "only poll() calls back";
+    client.poll();
+    if (c.outcomeIn) {
+      ASSERT_EQ(f.calls, 1);
+      EXPECT_EQ(f.response->outcome, c.outcome);
+    } else {
+      EXPECT_EQ(f.calls, 0);
+      client.cancel(id);
+    }
+    // Delivered or cancelled: nothing is left to wait for.
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client.wait(id, 60.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(1));
+  }
+}
+
 TEST(HttpClient, DestroyingTheClientDropsPendingRequests) {
   LocalHttpServer server;
   server.route("/slow", {200, "", true});

@@ -30,6 +30,12 @@ class Time {
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
+  // Virtual: the caller chooses each frame's duration (headless runs, tests), so frames may run
+  // far ahead of the machine's clock. A host that measures its frames on that clock (a window)
+  // says so; then work that waits on the outside world must never block a frame.
+  bool virtualClock() const { return virtualClock_; }
+  void setVirtualClock(bool isVirtual) { virtualClock_ = isVirtual; }
+
  private:
   float deltaTime_ = 0.f;
   float unscaledDeltaTime_ = 0.f;
@@ -39,6 +45,7 @@ class Time {
   double unscaledTime_ = 0.0;
   long frameCount_ = 0;
   int targetFrameRate_ = -1;
+  bool virtualClock_ = true;
 };
 
 }  // namespace eng

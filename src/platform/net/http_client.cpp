@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -81,6 +82,32 @@ struct HttpClient::Impl {
     response.outcome = HttpResponse::Outcome::Failed;
     response.error = std::move(why);
     return response;
+  }
+
+  bool awaitsDelivery(RequestId id) const {
+    return std::any_of(ready.begin(), ready.end(), [id](const Ready& r) { return r.id == id; });
+  }
+  bool isActive(RequestId id) const {
+    return std::any_of(active.begin(), active.end(), [id](const auto& r) { return r->id == id; });
+  }
+
+  // Moves the transfers on; the finished ones wait in `ready` for delivery.
+  void collect() {
+    if (active.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(active.begin(), active.end(),
+                             [easy = msg->easy_handle](const auto& r) { return r->easy == easy; });
+      if (it == active.end()) continue;
+      Request& r = **it;
+      HttpResponse response = finish(r, msg->data.result);
+      ready.push_back({r.id, std::move(r.done), std::move(response)});
+      release(r);
+      active.erase(it);
+    }
   }
 
   HttpResponse finish(Request& r, CURLcode code) {
@@ -164,22 +191,7 @@ void HttpClient::cancel(RequestId id) {
 
 void HttpClient::poll() {
   Impl& m = *impl_;
-  if (!m.active.empty()) {
-    int running = 0;
-    curl_multi_perform(m.multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(m.active.begin(), m.active.end(),
-                             [easy = msg->easy_handle](const auto& r) { return r->easy == easy; });
-      if (it == m.active.end()) continue;
-      Impl::Request& r = **it;
-      HttpResponse response = m.finish(r, msg->data.result);
-      m.ready.push_back({r.id, std::move(r.done), std::move(response)});
-      m.release(r);
-      m.active.erase(it);
-    }
-  }
+  m.collect();
   if (m.ready.empty()) return;
   if (!m.delivering.empty()) return;  // a callback polled again: the outer poll goes on delivering
   // Callbacks may start or cancel requests; new ones complete in a later poll.
@@ -189,6 +201,23 @@ void HttpClient::poll() {
     if (done) done(m.delivering[i].response);
   }
   m.delivering.clear();
+}
+
+bool HttpClient::wait(RequestId id, double maxSeconds) {
+  using Clock = std::chrono::steady_clock;
+  Impl& m = *impl_;
+  const double bound = std::isfinite(maxSeconds) ? std::clamp(maxSeconds, 0.0, 86400.0) : 86400.0;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound));
+  for (;;) {
+    m.collect();
+    if (m.awaitsDelivery(id)) return true;
+    if (!m.isActive(id)) return false;  // unknown, cancelled or already delivered
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    // Wakes on socket activity or on curl's own timers (the request's time-out among them).
+    curl_multi_poll(m.multi, nullptr, 0, static_cast<int>(left), nullptr);
+  }
 }
 
 bool HttpClient::busy() const { return !impl_->active.empty() || !impl_->ready.empty(); }

@@ -42,6 +42,10 @@ class HttpClient {
   void cancel(RequestId id);
   // Moves the transfers on and delivers the completions. Cheap when nothing is pending.
   void poll();
+  // Blocks, waiting on the sockets, until request `id` has its outcome or `maxSeconds` of real
+  // time have passed; true when the outcome is in. The callback still runs from the next poll().
+  // For runs on a virtual clock, whose frames must not depend on how fast the answer comes.
+  bool wait(RequestId id, double maxSeconds);
 
   bool busy() const;
   std::size_t pendingCount() const;

@@ -98,9 +98,35 @@ void DesktopRemoteConfig::schedulePoll() {
 void DesktopRemoteConfig::pollRequest() {
   pollRun_ = 0;
   if (!http_ || !fetching()) return;
+  if (onVirtualClock()) {
+    settleNow();
+    return;
+  }
   http_->poll();
   // Still under way: look again next frame.
   if (fetching()) schedulePoll();
+}
+
+bool DesktopRemoteConfig::onVirtualClock() {
+  Runtime* rt = Runtime::currentOrNull();
+  return rt && rt->time().virtualClock();
+}
+
+// Virtual frames outrun any network, so the answer would land at a frame that depends on the
+// machine, or after the run. Instead the fetch ends at its first poll: the frame waits in real
+// time for the answer, bounded by the request's time-out (curl enforces it; the grace only
+// guards against a transfer that overstays it).
+void DesktopRemoteConfig::settleNow() {
+  constexpr double kGraceSeconds = 1.0;
+  const net::RequestId request = request_;
+  if (http_->wait(request, behaviour_.timeoutSeconds + kGraceSeconds)) {
+    http_->poll();
+    return;
+  }
+  http_->cancel(request);
+  net::HttpResponse overdue;
+  overdue.outcome = net::HttpResponse::Outcome::TimedOut;
+  onResponse(overdue);
 }
 
 void DesktopRemoteConfig::onResponse(const net::HttpResponse& response) {

@@ -2,6 +2,9 @@
 // Desktop remote configuration: fetches one JSON object of key to value over HTTP from a
 // configured URL (`--remote-config URL`, else $ZANDOR_REMOTE_CONFIG), polled from the frame and
 // bounded by a time-out. Without a URL the fetch fails in the next frame and the defaults hold.
+// On a virtual clock (headless runs, tests) the first poll waits in real time for the answer, so
+// the fetch always ends in the same frame and a run depends only on its seed and the values
+// served; a measured clock (a window) never waits.
 // Any failure (no answer, time-out, an HTTP status other than 200, a body that is not a JSON
 // object) ends the fetch as failed and leaves the active values as they were. Fetched values are
 // cached in the data directory with the URL they came from; the next run with the same URL starts
@@ -49,6 +52,8 @@ class DesktopRemoteConfig : public RemoteConfigService {
   void startRequest();
   void schedulePoll();
   void pollRequest();
+  static bool onVirtualClock();
+  void settleNow();
   void onResponse(const net::HttpResponse& response);
   void finish(FetchStatus status);
   void loadCache();

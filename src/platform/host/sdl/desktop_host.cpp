@@ -269,6 +269,7 @@ bool DesktopHost::screenshot(const std::string& path) {
 void DesktopHost::run(Runtime& runtime, const std::function<void(float dt)>& frame) {
   Impl& d = *impl_;
   if (!d.window) return;
+  runtime.time().setVirtualClock(false);  // frame times are measured below
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   SDL_Event event;
