@@ -42,8 +42,11 @@ int Decode(const std::string& file, const std::string& passphrase) {
   if (!json)
     return Fail(file + " cannot be deciphered: " + error +
                 " (a file from a build with another passphrase needs --passphrase)");
-  if (!Kelu::UserData::FromJson(*json, &error))
+  std::vector<std::string> lost;
+  if (!Kelu::UserData::FromJson(*json, &error, &lost))
     return Fail(file + " deciphers, but holds no save record (" + error + "): wrong passphrase or damaged file");
+  // The game still loads such a record; say what it does not take from it.
+  for (const std::string& what : lost) std::cerr << "zandor-save: note: " << file << ": " << what << "\n";
   std::cout << *json << "\n";
   return std::cout.flush() ? 0 : Fail("cannot write to standard output");
 }
@@ -52,8 +55,11 @@ int Encode(const std::string& file, const std::string& passphrase) {
   const std::string input{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
   if (std::cin.bad()) return Fail("cannot read standard input");
   std::string error;
-  auto record = Kelu::UserData::FromJson(input, &error);
+  std::vector<std::string> lost;
+  auto record = Kelu::UserData::FromJson(input, &error, &lost);
   if (!record) return Fail("standard input is not a save record: " + error);
+  // Written as it is, such a member would silently become its default.
+  if (!lost.empty()) return Fail("standard input holds a member the game cannot use: " + lost.front());
   try {
     if (!Kelu::SaveFile::Write(file, *record, passphrase)) return Fail("cannot write " + file);
   } catch (const std::exception& e) {

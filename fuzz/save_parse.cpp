@@ -1,13 +1,17 @@
 // Loading any save file either gives the record it holds or a new player; never a crash.
 // The first input byte picks the layer: 'J' feeds the rest to the record parser as the deciphered
 // JSON text, anything else feeds it to the whole load as the file's content.
-// A record that loads writes out and reads back unchanged, and the load's repairs always leave
-// a playable record.
+// Any JSON object loads as a record, whatever its members hold; a record that loads writes out
+// and reads back unchanged and in full, and the load's repairs always leave a playable record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/save_file.h"
 #include "data/user_data.h"
@@ -30,12 +34,15 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool json = data[0] == 'J';
   const std::optional<Kelu::UserData> loaded =
-      data[0] == 'J' ? Kelu::UserData::FromJson(rest) : Kelu::SaveFile::Decode(rest, kPassphrase);
+      json ? Kelu::UserData::FromJson(rest) : Kelu::SaveFile::Decode(rest, kPassphrase);
+  if (json) Check(loaded.has_value() == nlohmann::json::parse(rest, nullptr, false).is_object());
 
   if (loaded) {
-    const auto again = Kelu::UserData::FromJson(loaded->ToJson());
-    Check(again && *again == *loaded);
+    std::vector<std::string> lost;
+    const auto again = Kelu::UserData::FromJson(loaded->ToJson(), nullptr, &lost);
+    Check(again && *again == *loaded && lost.empty());
   }
 
   // The game's fallback: what it plays with after the load.

@@ -38,8 +38,10 @@ std::shared_ptr<eng::Sprite> SplashSprite() {
   return eng::Sprite::fromBitmap(std::move(bitmap));
 }
 
-// The app's first scene: the services that stay loaded for the whole run. GameManager comes last:
-// its creation starts the analytics check that leads to the main scenes.
+// The app's first scene: the services that stay loaded for the whole run. Each one is added
+// before any service that asks for it when it wakes, so that it is found there rather than made a
+// second time on a survivor object. GameManager comes last: its creation starts the analytics
+// check that leads to the main scenes.
 void BuildGameManagerScene(eng::Scene&) {
   eng::Object* services = eng::Object::create("GameManager");
   // Config first: the preferences read it when they wake.
@@ -48,11 +50,12 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<Utils>();
   services->addComponent<Preference>();
   services->addComponent<Statistics>();
+  // The catalogue before the profile: the load grants its free starting items.
+  services->addComponent<ShopManager>();
   services->addComponent<Profile>();
   services->addComponent<Analytics>();
   services->addComponent<AssetManager>();
   services->addComponent<SoundManager>();
-  services->addComponent<ShopManager>();
   services->addComponent<Ads>();
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {

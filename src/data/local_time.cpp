@@ -45,7 +45,7 @@ std::string FormatLocalTime(LocalTime time) {
 std::optional<LocalTime> ParseLocalTime(std::string_view text) {
   // 0123456789012345678
   // YYYY-MM-DDThh:mm:ss
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
       text[16] != ':')
     return std::nullopt;
   int y, mo, d, h, mi, s;
@@ -54,6 +54,26 @@ std::optional<LocalTime> ParseLocalTime(std::string_view text) {
     return std::nullopt;
   const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+
+  std::string_view rest = text.substr(19);
+  if (!rest.empty() && rest[0] == '.') {
+    std::size_t n = 1;
+    while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+    if (n == 1) return std::nullopt;
+    rest.remove_prefix(n);
+  }
+  if (rest == "Z") {
+    rest = {};
+  } else if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    // +hh, +hhmm or +hh:mm
+    int zh = 0, zm = 0;
+    const bool colon = rest.size() == 6 && rest[3] == ':';
+    if (!(rest.size() == 3 || rest.size() == 5 || colon) || !digits(rest, 1, 2, zh) ||
+        (rest.size() > 3 && !digits(rest, colon ? 4 : 3, 2, zm)) || zh > 23 || zm > 59)
+      return std::nullopt;
+    rest = {};
+  }
+  if (!rest.empty()) return std::nullopt;
   return local_days{date} + hours{h} + minutes{mi} + seconds{s};
 }
 

@@ -12,7 +12,9 @@ using LocalTime = std::chrono::local_seconds;
 
 LocalTime LocalNow();
 std::string FormatLocalTime(LocalTime time);
-// Nothing unless the text is exactly a valid date and time in the form above.
+// Nothing unless the text is a valid date and time in the form above, optionally followed by
+// fractional seconds (".123") and a zone ("Z", "+02:00", "-0530"), as other writers put it. The
+// fraction is dropped and so is the zone: the clock time is kept as the text shows it.
 std::optional<LocalTime> ParseLocalTime(std::string_view text);
 
 }  // namespace Kelu

@@ -89,9 +89,10 @@ void Profile::LoadLocal() {
   bool loaded = false;
   if (present) {
     std::string reason = "it cannot be read";
+    std::vector<std::string> lost;
     try {
       if (auto text = eng::storage::readText(file)) {
-        if (auto record = SaveFile::Decode(*text, PASSPHASE, &reason)) {
+        if (auto record = SaveFile::Decode(*text, PASSPHASE, &reason, &lost)) {
           data = std::move(*record);
           loaded = true;
         }
@@ -99,6 +100,8 @@ void Profile::LoadLocal() {
     } catch (const std::exception& e) {
       reason = e.what();
     }
+    // The rest of the record loaded; the file keeps these members until the next save.
+    for (const std::string& what : lost) eng::log::warning("[Profile] save file: " + what);
     if (!loaded) {
       eng::log::warning("[Profile] ignoring the save file: " + reason);
       KeepAside(file);

@@ -18,11 +18,12 @@ std::optional<std::string> Decipher(std::string_view envelope, std::string_view 
   }
 }
 
-std::optional<UserData> Decode(std::string_view envelope, std::string_view passphrase, std::string* error) {
+std::optional<UserData> Decode(std::string_view envelope, std::string_view passphrase, std::string* error,
+                               std::vector<std::string>* lost) {
   auto json = Decipher(envelope, passphrase, error);
   if (!json) return std::nullopt;
   // A wrong passphrase that slips past the padding check lands here as garbage text.
-  return UserData::FromJson(*json, error);
+  return UserData::FromJson(*json, error, lost);
 }
 
 bool Write(const std::filesystem::path& file, const UserData& data, std::string_view passphrase) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/user_data.h"
 
@@ -18,7 +19,9 @@ std::string Encode(const UserData& data, std::string_view passphrase);
 std::optional<std::string> Decipher(std::string_view envelope, std::string_view passphrase,
                                     std::string* error = nullptr);
 // The record; nothing (reason in `error`) when the envelope does not open or holds no record.
-std::optional<UserData> Decode(std::string_view envelope, std::string_view passphrase, std::string* error = nullptr);
+// Members the record could not use are described in `lost` (see UserData::FromJson).
+std::optional<UserData> Decode(std::string_view envelope, std::string_view passphrase, std::string* error = nullptr,
+                               std::vector<std::string>* lost = nullptr);
 
 // Replaces the file atomically; false when the write failed (the old file is then untouched).
 bool Write(const std::filesystem::path& file, const UserData& data, std::string_view passphrase);

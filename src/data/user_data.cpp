@@ -1,5 +1,6 @@
 #include "data/user_data.h"
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -9,88 +10,102 @@ namespace {
 
 using nlohmann::json;
 
-// Collects the first reason a record is refused.
+// Takes members by name. A member it cannot use leaves the field as it was (its new-record value)
+// and says so in `lost`.
 struct Reader {
   const json& object;
-  std::string error;
+  std::vector<std::string>* lost;
 
-  const json* member(const char* name) {
+  const json* member(const char* name) const {
     auto it = object.find(name);
     if (it == object.end() || it->is_null()) return nullptr;
     return &*it;
   }
-  bool fail(const char* name, const char* what) {
-    if (error.empty()) error = std::string("member \"") + name + "\" " + what;
-    return false;
+  void note(const char* name, const char* what) const {
+    if (lost) lost->push_back(std::string("member \"") + name + "\" " + what);
   }
 
+  // Integers, also when written as integral floats ("5.0"), within 32 bits.
   static bool toInt(const json& value, int32_t& out) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
     if (value.is_number_unsigned()) {
       const uint64_t v = value.get<uint64_t>();
-      if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+      if (v > static_cast<uint64_t>(kMax)) return false;
       out = static_cast<int32_t>(v);
       return true;
     }
     if (value.is_number_integer()) {
       const int64_t v = value.get<int64_t>();
-      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+      if (v < kMin || v > kMax) return false;
+      out = static_cast<int32_t>(v);
+      return true;
+    }
+    if (value.is_number_float()) {
+      const double v = value.get<double>();
+      // Also false for infinities; a NaN fails every comparison.
+      if (!(v >= static_cast<double>(kMin) && v <= static_cast<double>(kMax)) || std::floor(v) != v) return false;
       out = static_cast<int32_t>(v);
       return true;
     }
     return false;
   }
 
-  bool integer(const char* name, int32_t& out) {
-    const json* v = member(name);
-    if (!v) return true;
-    return toInt(*v, out) || fail(name, "is not a 32-bit integer");
+  // One row of the fruit box: our {"fruit", "coins"}, or a key/value pair as map entries are
+  // commonly written.
+  static bool toStack(const json& entry, FruitStack& out) {
+    if (!entry.is_object()) return false;
+    static constexpr const char* kForms[][2] = {{"fruit", "coins"}, {"Key", "Value"}, {"key", "value"}};
+    for (const auto& [id, coins] : kForms) {
+      auto fruit = entry.find(id);
+      auto amount = entry.find(coins);
+      if (fruit == entry.end() || amount == entry.end()) continue;
+      if (!fruit->is_string() || !toInt(*amount, out.coins)) return false;
+      out.fruit = fruit->get<std::string>();
+      return true;
+    }
+    return false;
   }
-  bool text(const char* name, std::string& out) {
+
+  void integer(const char* name, int32_t& out) const {
     const json* v = member(name);
-    if (!v) return true;
-    if (!v->is_string()) return fail(name, "is not a string");
-    out = v->get<std::string>();
-    return true;
+    if (v && !toInt(*v, out)) note(name, "is not a 32-bit integer; its new-record value is used");
   }
-  bool texts(const char* name, std::vector<std::string>& out) {
+  void text(const char* name, std::string& out) const {
     const json* v = member(name);
-    if (!v) return true;
-    if (!v->is_array()) return fail(name, "is not an array of strings");
+    if (!v) return;
+    if (v->is_string())
+      out = v->get<std::string>();
+    else
+      note(name, "is not a string; its new-record value is used");
+  }
+  void texts(const char* name, std::vector<std::string>& out) const {
+    const json* v = member(name);
+    if (!v) return;
+    if (!v->is_array()) return note(name, "is not an array of strings; its new-record value is used");
     out.clear();
     out.reserve(v->size());
-    for (const json& entry : *v) {
-      if (!entry.is_string()) return fail(name, "is not an array of strings");
-      out.push_back(entry.get<std::string>());
-    }
-    return true;
+    for (const json& entry : *v)
+      if (entry.is_string()) out.push_back(entry.get<std::string>());
+    if (out.size() != v->size()) note(name, "has entries that are not strings; they are left out");
   }
-  bool stacks(const char* name, std::vector<FruitStack>& out) {
+  void stacks(const char* name, std::vector<FruitStack>& out) const {
     const json* v = member(name);
-    if (!v) return true;
-    constexpr const char* kShape = "is not an array of {\"fruit\": string, \"coins\": integer}";
-    if (!v->is_array()) return fail(name, kShape);
+    if (!v) return;
+    if (!v->is_array()) return note(name, "is not an array of fruit box rows; its new-record value is used");
     out.clear();
     out.reserve(v->size());
-    for (const json& entry : *v) {
-      if (!entry.is_object()) return fail(name, kShape);
-      auto fruit = entry.find("fruit");
-      auto coins = entry.find("coins");
-      FruitStack stack;
-      if (fruit == entry.end() || !fruit->is_string() || coins == entry.end() || !toInt(*coins, stack.coins))
-        return fail(name, kShape);
-      stack.fruit = fruit->get<std::string>();
-      out.push_back(std::move(stack));
-    }
-    return true;
+    for (const json& entry : *v)
+      if (FruitStack stack; toStack(entry, stack)) out.push_back(std::move(stack));
+    if (out.size() != v->size())
+      note(name, "has rows that are neither {\"fruit\", \"coins\"} nor {\"Key\", \"Value\"}; they are left out");
   }
-  bool time(const char* name, LocalTime& out) {
+  void time(const char* name, LocalTime& out) const {
     const json* v = member(name);
-    if (!v) return true;
-    if (!v->is_string()) return fail(name, "is not a \"YYYY-MM-DDThh:mm:ss\" string");
-    auto parsed = ParseLocalTime(v->get_ref<const std::string&>());
-    if (!parsed) return fail(name, "is not a \"YYYY-MM-DDThh:mm:ss\" string");
-    out = *parsed;
-    return true;
+    if (!v) return;
+    if (auto parsed = v->is_string() ? ParseLocalTime(v->get_ref<const std::string&>()) : std::nullopt)
+      out = *parsed;
+    else
+      note(name, "is not a \"YYYY-MM-DDThh:mm:ss\" date and time; its new-record value is used");
   }
 };
 
@@ -121,25 +136,27 @@ std::string UserData::ToJson() const {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error) {
+std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error,
+                                           std::vector<std::string>* lost) {
   const json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     if (error) *error = parsed.is_discarded() ? "not valid JSON" : "not a JSON object";
     return std::nullopt;
   }
   UserData data = New();
-  Reader r{parsed, {}};
-  const bool ok = r.integer("nCoins", data.nCoins) && r.text("characterSkin", data.characterSkin) &&
-                  r.texts("characterSkins", data.characterSkins) && r.texts("fruits", data.fruits) &&
-                  r.texts("shownInShopItems", data.shownInShopItems) &&
-                  r.texts("shownInCompleteItems", data.shownInCompleteItems) && r.stacks("stacks", data.stacks) &&
-                  r.integer("level", data.level) && r.integer("score", data.score) &&
-                  r.integer("bestScore", data.bestScore) && r.time("firstOpenTime", data.firstOpenTime) &&
-                  r.integer("fruitCount", data.fruitCount);
-  if (!ok) {
-    if (error) *error = r.error;
-    return std::nullopt;
-  }
+  const Reader r{parsed, lost};
+  r.integer("nCoins", data.nCoins);
+  r.text("characterSkin", data.characterSkin);
+  r.texts("characterSkins", data.characterSkins);
+  r.texts("fruits", data.fruits);
+  r.texts("shownInShopItems", data.shownInShopItems);
+  r.texts("shownInCompleteItems", data.shownInCompleteItems);
+  r.stacks("stacks", data.stacks);
+  r.integer("level", data.level);
+  r.integer("score", data.score);
+  r.integer("bestScore", data.bestScore);
+  r.time("firstOpenTime", data.firstOpenTime);
+  r.integer("fruitCount", data.fruitCount);
   return data;
 }
 

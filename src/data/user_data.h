@@ -1,7 +1,7 @@
 #pragma once
 // The player's persisted record and its JSON form: one compact object whose members are the
-// fields below, in this order. The fruit box is an array of {"fruit": id, "coins": n} objects and
-// the first-open time a local "YYYY-MM-DDThh:mm:ss" text, so both survive a restart.
+// fields below, in this order. The fruit box is written as an array of {"fruit": id, "coins": n}
+// objects and the first-open time as a local "YYYY-MM-DDThh:mm:ss" text, so both survive a restart.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,10 +46,14 @@ struct UserData {
   static UserData New();
 
   std::string ToJson() const;
-  // Members are taken by name; a missing (or null) member keeps its new-record value. Nothing,
-  // with the reason in `error`, when the text is not a JSON object or a member has the wrong
-  // type: such a file is not one of ours.
-  static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr);
+  // Members are taken by name, so that one odd member never costs the player the rest of the
+  // record. A missing or null member keeps its new-record value, and so does one of another type
+  // or form; list entries of another form are left out. Each such loss is described in `lost`.
+  // Read as well: integral numbers written as floats, the fruit box as {"Key": id, "Value": n}
+  // pairs, a first-open time with fractional seconds or a zone (see ParseLocalTime).
+  // Nothing, with the reason in `error`, only when the text is not a JSON object at all.
+  static std::optional<UserData> FromJson(std::string_view text, std::string* error = nullptr,
+                                          std::vector<std::string>* lost = nullptr);
 
   // The repairs a loaded record gets: level at least 1, the free starting items for empty
   // owned lists, and a selected skin when none is. Not a change worth saving by itself.

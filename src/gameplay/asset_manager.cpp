@@ -79,12 +79,13 @@ Obstacle* AssetManager::GetObstacle(ObstacleType type) {
 
 std::shared_ptr<FruitAsset> AssetManager::Fruit() {
   Profile* profile = Profile::Instance();
+  pickedFruit.clear();
   std::string id;
   if (profile) {
     if (profile->FruitName().empty()) {
       id = profile->RandomFruit();
     } else {
-      id = profile->FruitName();
+      id = pickedFruit = profile->FruitName();
       profile->SetFruitName("");
     }
   }

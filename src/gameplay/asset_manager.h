@@ -28,6 +28,8 @@ class AssetManager : public Singleton<AssetManager> {
 
   // The fruit kind for the level being built; a fruit picked in the shop is used for one build.
   std::shared_ptr<FruitAsset> Fruit();
+  // The shop's pick that the last level build took; empty when it drew a random owned fruit.
+  const std::string& PickedFruitOfLastBuild() const { return pickedFruit; }
   std::shared_ptr<FruitAsset> GetFruit(const std::string& fruitName);
 
   const eng::MaterialPtr& ObstacleMaterial();
@@ -40,6 +42,7 @@ class AssetManager : public Singleton<AssetManager> {
 
  private:
   std::shared_ptr<PatternList> patternList;
+  std::string pickedFruit;
   eng::MaterialPtr _obstacleMaterial;
   eng::MaterialPtr _slicerMaterial;
 };

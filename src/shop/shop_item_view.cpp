@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include "data/profile.h"
+#include "gameplay/asset_manager.h"
+#include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
@@ -169,6 +171,13 @@ void ShopItemView::PlaySound(const std::string& key) {
 }
 
 void ShopItemView::ReloadGameplay() {
+  // The level behind the shop has not been played yet, so a fruit picked for it is still the one
+  // to play: the rebuild takes it again, unless the action that follows picks another.
+  Profile* profile = Profile::Instance();
+  const AssetManager* assets = AssetManager::Exists() ? AssetManager::Instance() : nullptr;
+  const Gameplay* level = Gameplay::Instance();
+  if (profile && assets && profile->FruitName().empty() && !(level && level->Playing()))
+    profile->SetFruitName(assets->PickedFruitOfLastBuild());
   if (SceneManager* scenes = SceneManager::Instance()) scenes->ReloadScene(SceneID::Gameplay);
 }
 

@@ -43,6 +43,8 @@ void ShopManager::awake() {
   }
   sortByOrder(data->characterSkins);
   sortByOrder(data->fruits);
+  eng::log::info("[ShopManager] catalogue of " + std::to_string(data->characterSkins.size()) + " skins and " +
+                 std::to_string(data->fruits.size()) + " fruits");
 }
 
 int ShopManager::PlayerLevel() {

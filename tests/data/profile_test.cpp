@@ -14,6 +14,10 @@
 #include "data_fixture.h"
 #include "shop/shop_manager.h"
 
+namespace Kelu {
+void PrintTo(const FruitStack& row, std::ostream* os) { *os << '{' << row.fruit << ", " << row.coins << '}'; }
+}  // namespace Kelu
+
 namespace {
 
 using Kelu::EventHandler;
@@ -301,6 +305,42 @@ TEST_F(ProfileTest, LoadRepairsWhatTheRecordLacks) {
   }
 }
 
+TEST_F(ProfileTest, AnOddMemberCostsOnlyItselfNotTheRestOfTheSave) {
+  struct Case {
+    const char* odd;  // one member, as another writer (or a damaged file) has it
+    int coins, level;
+    std::vector<Kelu::FruitStack> box;
+    bool warned;  // the member was not used, and the log says which
+    const char* opened = nullptr;  // the first-open time, where the case sets it
+  };
+  const Case cases[] = {
+      {R"("level":5.0)", 900, 5, {}, false},
+      {R"("stacks":[{"Key":"apple","Value":35}])", 900, 6, {{"apple", 35}}, false},
+      {R"("firstOpenTime":"2024-01-01T10:00:00.123")", 900, 6, {}, false, "2024-01-01T10:00:00"},
+      {R"("level":6.5)", 900, 1, {}, true},
+      {R"("nCoins":"lots")", 0, 6, {}, true},
+      {R"("stacks":[{"fruit":"kiwi","coins":2},{"fruit":"kiwi"}])", 900, 6, {{"kiwi", 2}}, true},
+  };
+  for (const Case& c : cases) {
+    // The odd member comes last, so it replaces the one before it.
+    WriteRecord(std::string(R"({"nCoins":900,"level":6,"fruits":["plum"],)") + c.odd + "}");
+    warnings_.clear();
+    Restart();
+    EXPECT_EQ(P().CoinAmount(), c.coins) << c.odd;
+    EXPECT_EQ(P().Level(), c.level) << c.odd;
+    EXPECT_EQ(P().data->fruits, Strings{"plum"}) << c.odd;
+    EXPECT_EQ(*P().Stacks(), c.box) << c.odd;
+    EXPECT_FALSE(std::filesystem::exists(BadFile())) << c.odd;
+    const std::string member(c.odd, std::string_view(c.odd).find(':'));
+    int named = 0;
+    for (const std::string& line : warnings_) named += line.find(member) != std::string::npos;
+    EXPECT_EQ(named, c.warned ? 1 : 0) << c.odd;
+    if (c.opened) {
+      EXPECT_EQ(Kelu::FormatLocalTime(P().FirstOpenTime()), c.opened);
+    }
+  }
+}
+
 TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndANewPlayerStarts) {
   struct Case {
     const char* name;
@@ -313,7 +353,6 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndANewPlayerStarts) {
       {"other passphrase", [] { return Kelu::SaveFile::Encode(UserData::New(), "Other123"); }},
       {"not JSON", [] { return Kelu::Security::Encrypt("level=3", Profile::PASSPHASE); }},
       {"JSON array", [] { return Kelu::Security::Encrypt("[3]", Profile::PASSPHASE); }},
-      {"wrong member type", [] { return Kelu::Security::Encrypt(R"({"nCoins":"lots"})", Profile::PASSPHASE); }},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(BadFile());

@@ -1,8 +1,12 @@
-// The record's JSON form: member names and order, the fruit box and first-open time, and which
-// texts are refused as not being a record of ours.
+// The record's JSON form: member names and order, the fruit box and first-open time, what the
+// reader takes from members of other forms, and which texts are refused as not being a record.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/local_time.h"
 #include "data/user_data.h"
@@ -69,10 +73,10 @@ TEST(UserDataJson, MembersAreTakenByNameAndMissingOnesKeepNewRecordValues) {
   EXPECT_LE(empty->firstOpenTime, Kelu::LocalNow());
 }
 
-TEST(UserDataJson, RefusesTextsThatAreNotOurRecord) {
+TEST(UserDataJson, RefusesOnlyTextsThatAreNotAJsonObject) {
   struct Case {
     const char* text;
-    const char* reason;  // a part of the message
+    const char* reason;
   };
   const Case cases[] = {
       {"", "not valid JSON"},
@@ -81,23 +85,83 @@ TEST(UserDataJson, RefusesTextsThatAreNotOurRecord) {
       {"[1,2]", "not a JSON object"},
       {"null", "not a JSON object"},
       {"\"text\"", "not a JSON object"},
-      {R"({"nCoins":"12"})", "\"nCoins\""},
-      {R"({"nCoins":1.5})", "\"nCoins\""},
-      {R"({"nCoins":2147483648})", "\"nCoins\""},
-      {R"({"level":-2147483649})", "\"level\""},
-      {R"({"characterSkin":5})", "\"characterSkin\""},
-      {R"({"fruits":"apple"})", "\"fruits\""},
-      {R"({"characterSkins":["a",1]})", "\"characterSkins\""},
-      {R"({"stacks":[["apple",3]]})", "\"stacks\""},
-      {R"({"stacks":[{"fruit":"apple"}]})", "\"stacks\""},
-      {R"({"stacks":[{"fruit":"apple","coins":"3"}]})", "\"stacks\""},
-      {R"({"firstOpenTime":1700000000})", "\"firstOpenTime\""},
-      {R"({"firstOpenTime":"2023-02-29T10:00:00"})", "\"firstOpenTime\""},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(UserData::FromJson(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+    EXPECT_EQ(error, c.reason) << c.text;
+  }
+}
+
+// The sample record with one member written another way: what the reader makes of it.
+TEST(UserDataJson, AMemberOfAnotherFormIsReadOrFallsBackAlone) {
+  struct Case {
+    const char* member;
+    const char* value;  // JSON text put in place of the sample's
+    std::function<void(UserData&)> expect;  // the change from the sample; none: read unchanged
+    bool lost;  // the reader reports the member as not (fully) used
+  };
+  const auto level = [](int v) { return [v](UserData& d) { d.level = v; }; };
+  const auto coins = [](int v) { return [v](UserData& d) { d.nCoins = v; }; };
+  const auto box = [](std::vector<FruitStack> rows) { return [rows](UserData& d) { d.stacks = rows; }; };
+  const auto opened = [](const char* at) { return [at](UserData& d) { d.firstOpenTime = At(at); }; };
+  const Case cases[] = {
+      // Integral floats are integers; anything else an int field cannot hold is its default.
+      {"level", "5.0", level(5), false},
+      {"level", "7e0", {}, false},
+      {"level", "5.5", level(1), true},
+      {"level", "\"6\"", level(1), true},
+      {"level", "true", level(1), true},
+      {"nCoins", "-2147483648.0", coins(INT32_MIN), false},
+      {"nCoins", "2147483648", coins(0), true},
+      {"nCoins", "2147483648.0", coins(0), true},
+      {"nCoins", "-1e300", coins(0), true},
+      {"nCoins", "[120]", coins(0), true},
+      {"fruitCount", "{}", [](UserData& d) { d.fruitCount = 0; }, true},
+      {"characterSkin", "5", [](UserData& d) { d.characterSkin.clear(); }, true},
+      // Lists keep the entries they can use.
+      {"fruits", "\"apple\"", [](UserData& d) { d.fruits.clear(); }, true},
+      {"characterSkins", R"(["blade",1,null,"saw"])", {}, true},
+      {"shownInCompleteItems", R"([["star"]])", [](UserData& d) { d.shownInCompleteItems.clear(); }, true},
+      // The fruit box in either common pair form, integral floats included.
+      {"stacks", R"([{"Key":"apple","Value":10},{"Key":"kiwi","Value":25.0}])", {}, false},
+      {"stacks", R"([{"key":"apple","value":10},{"fruit":"kiwi","coins":25}])", {}, false},
+      {"stacks", R"([{"fruit":"apple","coins":10},["kiwi",3],{"fruit":"plum"},{"Key":5,"Value":1},)"
+                 R"({"fruit":"fig","coins":0.5},{"Key":"kiwi","Value":25}])", {}, true},
+      {"stacks", R"({"apple":10})", box({}), true},
+      // A first-open time with fractional seconds or a zone keeps its clock time.
+      {"firstOpenTime", R"("2024-02-29T23:59:58.123")", {}, false},
+      {"firstOpenTime", R"("2024-02-29T23:59:58.1234567+02:00")", {}, false},
+      {"firstOpenTime", R"("2024-01-01T10:00:00Z")", opened("2024-01-01T10:00:00"), false},
+      {"firstOpenTime", R"("2024-01-01T10:00:00-0530")", opened("2024-01-01T10:00:00"), false},
+  };
+  for (const Case& c : cases) {
+    auto record = nlohmann::ordered_json::parse(Sample().ToJson());
+    record[c.member] = nlohmann::ordered_json::parse(c.value);
+    const std::string text = record.dump();
+    std::vector<std::string> lost;
+    auto d = UserData::FromJson(text, nullptr, &lost);
+    ASSERT_TRUE(d) << text;
+    UserData expected = Sample();
+    if (c.expect) c.expect(expected);
+    EXPECT_EQ(*d, expected) << text;
+    ASSERT_EQ(lost.size(), c.lost ? 1u : 0u) << text;
+    if (c.lost) {
+      EXPECT_NE(lost[0].find(std::string("\"") + c.member + "\""), std::string::npos) << lost[0];
+    }
+  }
+}
+
+TEST(UserDataJson, AnUnusableFirstOpenTimeCountsAsNow) {
+  for (const char* value : {"1700000000", R"("2023-02-29T10:00:00")", R"("2024-01-01T10:00")", R"("yesterday")"}) {
+    const LocalTime before = Kelu::LocalNow();
+    std::vector<std::string> lost;
+    auto d = UserData::FromJson(std::string(R"({"level":4,"firstOpenTime":)") + value + "}", nullptr, &lost);
+    ASSERT_TRUE(d) << value;
+    EXPECT_EQ(d->level, 4) << value;
+    EXPECT_GE(d->firstOpenTime, before) << value;
+    EXPECT_LE(d->firstOpenTime, Kelu::LocalNow()) << value;
+    EXPECT_EQ(lost.size(), 1u) << value;
   }
 }
 
@@ -134,12 +198,18 @@ TEST(UserDataRepair, FixesLevelStartingItemsAndSelectedSkin) {
   EXPECT_EQ(d->characterSkin, "saw");
 }
 
-TEST(LocalTimeText, ReadsOnlyValidDatesInTheFixedForm) {
+TEST(LocalTimeText, ReadsValidDatesWithOptionalFractionAndZone) {
   EXPECT_EQ(Kelu::FormatLocalTime(At("0999-01-02T03:04:05")), "0999-01-02T03:04:05");
   EXPECT_EQ(Kelu::FormatLocalTime(At("2024-12-31T23:59:59")), "2024-12-31T23:59:59");
+  for (const char* other : {"2024-12-31T23:59:59.9", "2024-12-31T23:59:59.999999999", "2024-12-31T23:59:59Z",
+                            "2024-12-31T23:59:59+14", "2024-12-31T23:59:59-0800", "2024-12-31T23:59:59.5+05:30"})
+    EXPECT_EQ(Kelu::ParseLocalTime(other), At("2024-12-31T23:59:59")) << other;
   for (const char* bad : {"2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-01-01T24:00:00",
                           "2024-01-01T00:60:00", "2024-01-01T00:00:60", "2024-01-01 00:00:00",
-                          "2024-01-01T00:00:00Z", "2024-1-01T00:00:00", "+024-01-01T00:00:00", ""})
+                          "2024-1-01T00:00:00", "+024-01-01T00:00:00", "", "2024-01-01T00:00:00.",
+                          "2024-01-01T00:00:00.5.5", "2024-01-01T00:00:00Z ", "2024-01-01T00:00:00z",
+                          "2024-01-01T00:00:00+2:00", "2024-01-01T00:00:00+24:00", "2024-01-01T00:00:00+02:60",
+                          "2024-01-01T00:00:00+02:0", "2024-01-01T00:00:00+020", "2024-01-01T00:00:00Z+02"})
     EXPECT_FALSE(Kelu::ParseLocalTime(bad)) << bad;
   const LocalTime now = Kelu::LocalNow();
   EXPECT_EQ(Kelu::ParseLocalTime(Kelu::FormatLocalTime(now)), now);

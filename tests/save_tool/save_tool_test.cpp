@@ -102,6 +102,17 @@ TEST_F(SaveToolTest, DecodePrintsTheRecordTheGameWrote) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(SaveToolTest, DecodeNamesTheMembersTheGameDoesNotTakeFromAFile) {
+  const std::string json = R"({"nCoins":"lots","level":6,"stacks":[{"Key":"apple","Value":35}]})";
+  Write(dir_ / "odd.dat", Kelu::Security::Encrypt(json, Kelu::BuildSettings::PASSPHASE));
+  const Result r = Run({"decode", (dir_ / "odd.dat").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, json + "\n");
+  EXPECT_EQ(r.err.find("zandor-save: note: "), 0u) << r.err;
+  EXPECT_NE(r.err.find("member \"nCoins\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("stacks"), std::string::npos) << "a key/value box is read in full: " << r.err;
+}
+
 TEST_F(SaveToolTest, EncodeWritesAFileTheGameReadsInItsOwnForm) {
   const Result r = Run({"encode", (dir_ / "save.dat").string()},
                        R"({"level": 4, "fruitCount": 1, "nCoins": 30, "stacks": [{"coins": 5, "fruit": "kiwi"}],

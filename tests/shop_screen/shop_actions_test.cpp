@@ -169,5 +169,33 @@ TEST_F(ShopActions, AChosenFruitIsUsedForTheNextLevelOnly) {
   for (auto& view : shop->itemViews) EXPECT_FALSE(Visible(view->selectedIcon)) << view->data->id;
 }
 
+TEST_F(ShopActions, AChosenFruitIsStillPlayedWhenABuyRebuildsTheLevelBehindTheShop) {
+  // Usable from level 1 without being owned, so no random draw can give it.
+  const Kelu::FruitItem lemon{"lemon", 0, "fruit_lemon", 1, 0};
+  const Kelu::CharacterSkin blade{"blade", 100, "slicer_saw", 0, 0};
+  ASSERT_FALSE(Player().FruitOwned("lemon"));
+  UIShop* fruits = Open(SceneID::FruitShop, {&lemon});
+  Tap(*fruits->itemViews[0]);
+  Settle();
+  ASSERT_FALSE(Shown(SceneID::FruitShop));
+  ASSERT_EQ(Play()->FruitAsset()->name, "lemon");
+
+  Player().SetCoinAmount(101);
+  UIShop* slicers = Open(SceneID::SlicerShop, {&blade});
+  const auto chosen = Level();
+  Tap(*slicers->itemViews[0]);
+  Settle();
+  ASSERT_EQ(Player().CharacterSkinName(), "blade");
+  ASSERT_FALSE(Shown(SceneID::SlicerShop));
+  ASSERT_TRUE(Rebuilt(chosen));
+  EXPECT_EQ(Play()->FruitAsset()->name, "lemon") << "the level that is played next";
+
+  // Played, the choice is spent: the level after it draws from the owned fruits again.
+  Play()->SetPlaying(true);
+  manager->ReloadScene(SceneID::Gameplay);
+  Settle();
+  EXPECT_TRUE(Player().FruitOwned(Play()->FruitAsset()->name)) << Play()->FruitAsset()->name;
+}
+
 }  // namespace
 }  // namespace shoptest
