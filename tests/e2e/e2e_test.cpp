@@ -175,7 +175,7 @@ TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
   int crashedIn = 0, revivedIn = 0;
   bool asked = false;
   // Hold into the wide pipe, then take the revive offer the way its button does.
-  Play(Kelu::RunPlan{false, 1, 1}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
+  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 1}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
                                  [&](eng::Engine&, long) {
                                    Kelu::Gameplay* g = Kelu::Gameplay::Instance();
                                    if (!g) return;
