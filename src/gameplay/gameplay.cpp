@@ -107,6 +107,9 @@ void Gameplay::Win() {
 }
 
 void Gameplay::Lose() {
+  // The shake after a crash can make the slicer meet the pipe or an obstacle again: one crash,
+  // one report.
+  if (InLoseState()) return;
   Log(LevelEvent("level_{0}_failed"));
   stateManager.ChangeState(&loseState);
 }
