@@ -91,7 +91,8 @@ void Slicer::update() {
 }
 
 void Slicer::onTriggerEnter(eng::Collider& other) {
-  if (other.gameObject().layer() != Layers::Pipe) return;
+  // Exploded, the ring only moves with the crash's shake: that meets pipes, it does not enter them.
+  if (!alive || other.gameObject().layer() != Layers::Pipe) return;
   Gameplay* g = Gameplay::Instance();
   Level* level = g ? g->GetLevel() : nullptr;
   Pipe* pipe = other.gameObject().getComponentInParent<Pipe>();

@@ -79,6 +79,16 @@ TEST_F(SlicerTest, SpinSpeedRampsAt360PerSecondAndTheAngleStaysBelow360) {
   EXPECT_FLOAT_EQ(slicer->RotateSpeed(), 60.f);
 }
 
+TEST_F(SlicerTest, AnExplodedSlicerEntersNoPipe) {
+  Enter(PipeAt(0));
+  const std::size_t pipes = g->GetLevel()->Queue().size();
+  slicer->Explode();
+  Enter(PipeAt(1));  // wide enough: alive, this would be an entry
+  EXPECT_EQ(g->GetLevel()->CurrentPipe(), PipeAt(0));
+  EXPECT_EQ(g->GetLevel()->Queue().size(), pipes);
+  EXPECT_FLOAT_EQ(slicer->D(), 1.05f);
+}
+
 TEST_F(SlicerTest, AnExplodedSlicerDoesNotWinAtTheFinish) {
   g->GetLevel()->AddFinish();
   Pipe* finish = nullptr;
