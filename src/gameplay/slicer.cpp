@@ -100,6 +100,8 @@ void Slicer::onTriggerEnter(eng::Collider& other) {
   level->SetCurrentPipe(pipe);
   d = pipe->Radius() * 2.f + 0.05f;
   if (transform().localScale().x < d) {
+    // A crashing entry still adds its pipe below: a revived run finds the column as long as ever.
+    level->SpawnNextPipe();
     g->Lose();
     return;
   }

@@ -45,8 +45,10 @@ TEST_F(SlicerTest, EnteringAWiderPipeTooTightEndsTheRun) {
   for (Case c : {Case{1.05f, true}, Case{1.25f, false}, Case{1.3f, false}}) {
     SCOPED_TRACE(c.width);
     slicer->transform().setLocalScale({c.width, 1.3f, c.width});
+    const std::size_t pipes = g->GetLevel()->Queue().size();
     Enter(PipeAt(1));  // radius 0.6: d = 1.25
     EXPECT_EQ(g->InLoseState(), c.loses);
+    EXPECT_EQ(g->GetLevel()->Queue().size(), pipes + 1);  // the column grows all the same
     if (c.loses) break;
   }
 }
