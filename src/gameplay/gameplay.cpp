@@ -8,6 +8,7 @@
 #include "gameplay/asset_manager.h"
 #include "gameplay/gradient_background.h"
 #include "gameplay/level.h"
+#include "gameplay/pipe.h"
 #include "gameplay/slicer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -119,6 +120,8 @@ void Gameplay::Revive() {
   if (slicer) slicer->Revive();
   if (level) level->Revive();
   Play();
+  // A crash into the finish pipe leaves the slicer inside it: alive again, it has reached it.
+  if (level && level->CurrentPipe() && level->CurrentPipe()->isFinish) Win();
 }
 
 void Gameplay::UpdateInput() {

@@ -21,6 +21,12 @@ struct SlicerTest : PlayField {
   Pipe* PipeAt(std::size_t i) { return g->GetLevel()->Queue()[i]; }
   void Enter(Pipe* pipe) { slicer->onTriggerEnter(*pipe->trigger); }
   float Width() const { return slicer->transform().localScale().x; }
+  Pipe* AddFinish() {
+    g->GetLevel()->AddFinish();
+    for (int i = 0; i < g->GetLevel()->gameObject().childCount(); ++i)
+      if (auto* p = g->GetLevel()->gameObject().child(i)->getComponent<Pipe>(); p && p->isFinish) return p;
+    return nullptr;
+  }
 };
 
 TEST_F(SlicerTest, HoldingShrinksToThePipePlusMarginAndNoFurther) {
@@ -92,16 +98,23 @@ TEST_F(SlicerTest, AnExplodedSlicerEntersNoPipe) {
 }
 
 TEST_F(SlicerTest, AnExplodedSlicerDoesNotWinAtTheFinish) {
-  g->GetLevel()->AddFinish();
-  Pipe* finish = nullptr;
-  for (int i = 0; i < g->GetLevel()->gameObject().childCount(); ++i)
-    if (auto* p = g->GetLevel()->gameObject().child(i)->getComponent<Pipe>(); p && p->isFinish) finish = p;
+  Pipe* finish = AddFinish();
   ASSERT_NE(finish, nullptr);
   slicer->Explode();
   Enter(finish);
   EXPECT_FALSE(g->InWinState());
   slicer->Revive();
   Enter(finish);
+  EXPECT_TRUE(g->InWinState());
+}
+
+TEST_F(SlicerTest, ARevivedCrashIntoTheFinishWins) {
+  Pipe* finish = AddFinish();
+  ASSERT_NE(finish, nullptr);
+  slicer->transform().setLocalScale({0.5f, 1.3f, 0.5f});  // too tight for the finish
+  Enter(finish);
+  ASSERT_TRUE(g->InLoseState());
+  g->Revive();  // the slicer is inside the finish pipe already: no entry will come
   EXPECT_TRUE(g->InWinState());
 }
 
