@@ -8,6 +8,7 @@
 #include "gameplay/asset_manager.h"
 #include "gameplay/gradient_background.h"
 #include "gameplay/level.h"
+#include "gameplay/pipe.h"
 #include "gameplay/slicer.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -107,6 +108,9 @@ void Gameplay::Win() {
 }
 
 void Gameplay::Lose() {
+  // The shake after a crash can make the slicer meet the pipe or an obstacle again: one crash,
+  // one report.
+  if (InLoseState()) return;
   Log(LevelEvent("level_{0}_failed"));
   stateManager.ChangeState(&loseState);
 }
@@ -116,6 +120,8 @@ void Gameplay::Revive() {
   if (slicer) slicer->Revive();
   if (level) level->Revive();
   Play();
+  // A crash into the finish pipe leaves the slicer inside it: alive again, it has reached it.
+  if (level && level->CurrentPipe() && level->CurrentPipe()->isFinish) Win();
 }
 
 void Gameplay::UpdateInput() {

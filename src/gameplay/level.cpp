@@ -87,7 +87,10 @@ void Level::SpawnNextPipe() {
 void Level::AddFinish() {
   std::vector<Pipe*> pipes(queue.begin(), queue.end());
   if (pipes.empty()) return;
-  const std::size_t a = std::min<std::size_t>(2, pipes.size() - 1);
+  // The finish continues the pipe below the one the slicer is in.
+  const auto current = std::find(pipes.begin(), pipes.end(), pipe);
+  const std::size_t below = current != pipes.end() ? static_cast<std::size_t>(current - pipes.begin()) + 1 : 2;
+  const std::size_t a = std::min(below, pipes.size() - 1);
   for (std::size_t i = a + 1; i < pipes.size(); ++i) pipes[i]->gameObject().setActive(false);
   Pipe* finish = AssetManager::Instance()->GetFinishPipe();
   if (!finish) return;

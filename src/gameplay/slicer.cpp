@@ -91,7 +91,8 @@ void Slicer::update() {
 }
 
 void Slicer::onTriggerEnter(eng::Collider& other) {
-  if (other.gameObject().layer() != Layers::Pipe) return;
+  // Exploded, the ring only moves with the crash's shake: that meets pipes, it does not enter them.
+  if (!alive || other.gameObject().layer() != Layers::Pipe) return;
   Gameplay* g = Gameplay::Instance();
   Level* level = g ? g->GetLevel() : nullptr;
   Pipe* pipe = other.gameObject().getComponentInParent<Pipe>();
@@ -99,6 +100,8 @@ void Slicer::onTriggerEnter(eng::Collider& other) {
   level->SetCurrentPipe(pipe);
   d = pipe->Radius() * 2.f + 0.05f;
   if (transform().localScale().x < d) {
+    // A crashing entry still adds its pipe below: a revived run finds the column as long as ever.
+    level->SpawnNextPipe();
     g->Lose();
     return;
   }

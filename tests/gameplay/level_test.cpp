@@ -130,6 +130,34 @@ TEST_F(LevelTest, TheFinishPipeComesAfterLayerInLevelPlusOneCutsAndEndsTheColumn
   EXPECT_EQ(static_cast<std::size_t>(level->gameObject().childCount()), children);
 }
 
+TEST(FinishPlacement, TheFinishContinuesThePipeBelowTheSlicers) {
+  // The slicer's pipe anywhere in the live queue; in the last one the finish follows it directly.
+  for (std::size_t current : {0u, 1u, 2u, 4u}) {
+    SCOPED_TRACE(current);
+    struct Field : PlayField {
+      void TestBody() override {}
+    } field;
+    Gameplay* g = field.Start({Pattern({Plain(0.40f), Plain(0.42f), Plain(0.44f), Plain(0.46f), Plain(0.48f)})});
+    ASSERT_NE(g, nullptr);
+    Level& level = *g->GetLevel();
+    level.SpawnNextPipe();
+    level.SpawnNextPipe();
+    const std::vector<Pipe*> queue(level.Queue().begin(), level.Queue().end());
+    ASSERT_EQ(queue.size(), 5u);
+    level.SetCurrentPipe(queue[current]);
+    level.AddFinish();
+    Pipe* finish = nullptr;
+    for (int i = 0; i < level.gameObject().childCount(); ++i)
+      if (auto* p = level.gameObject().child(i)->getComponent<Pipe>(); p && p->isFinish) finish = p;
+    ASSERT_NE(finish, nullptr);
+    const std::size_t a = std::min<std::size_t>(current + 1, 4);
+    EXPECT_FLOAT_EQ(finish->Radius(), queue[a]->Radius());
+    EXPECT_NEAR(finish->transform().localPosition().y,
+                queue[a]->transform().localPosition().y - queue[a]->Length() / 2.f - 5.f, 1e-4f);
+    for (std::size_t i = 0; i < queue.size(); ++i) EXPECT_EQ(queue[i]->gameObject().activeSelf(), i <= a) << i;
+  }
+}
+
 TEST_F(LevelTest, LayersAreRecycledOnlyWhenStrictlyAboveTheView) {
   EXPECT_NEAR(level->OffsetY(), 0.6f - std::tan(glm::radians(20.f - 30.f)) * 4.f, 1e-4f);
   ASSERT_FALSE(level->VisibleLayers().empty());

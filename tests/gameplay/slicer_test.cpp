@@ -21,6 +21,12 @@ struct SlicerTest : PlayField {
   Pipe* PipeAt(std::size_t i) { return g->GetLevel()->Queue()[i]; }
   void Enter(Pipe* pipe) { slicer->onTriggerEnter(*pipe->trigger); }
   float Width() const { return slicer->transform().localScale().x; }
+  Pipe* AddFinish() {
+    g->GetLevel()->AddFinish();
+    for (int i = 0; i < g->GetLevel()->gameObject().childCount(); ++i)
+      if (auto* p = g->GetLevel()->gameObject().child(i)->getComponent<Pipe>(); p && p->isFinish) return p;
+    return nullptr;
+  }
 };
 
 TEST_F(SlicerTest, HoldingShrinksToThePipePlusMarginAndNoFurther) {
@@ -45,8 +51,10 @@ TEST_F(SlicerTest, EnteringAWiderPipeTooTightEndsTheRun) {
   for (Case c : {Case{1.05f, true}, Case{1.25f, false}, Case{1.3f, false}}) {
     SCOPED_TRACE(c.width);
     slicer->transform().setLocalScale({c.width, 1.3f, c.width});
+    const std::size_t pipes = g->GetLevel()->Queue().size();
     Enter(PipeAt(1));  // radius 0.6: d = 1.25
     EXPECT_EQ(g->InLoseState(), c.loses);
+    EXPECT_EQ(g->GetLevel()->Queue().size(), pipes + 1);  // the column grows all the same
     if (c.loses) break;
   }
 }
@@ -79,17 +87,34 @@ TEST_F(SlicerTest, SpinSpeedRampsAt360PerSecondAndTheAngleStaysBelow360) {
   EXPECT_FLOAT_EQ(slicer->RotateSpeed(), 60.f);
 }
 
+TEST_F(SlicerTest, AnExplodedSlicerEntersNoPipe) {
+  Enter(PipeAt(0));
+  const std::size_t pipes = g->GetLevel()->Queue().size();
+  slicer->Explode();
+  Enter(PipeAt(1));  // wide enough: alive, this would be an entry
+  EXPECT_EQ(g->GetLevel()->CurrentPipe(), PipeAt(0));
+  EXPECT_EQ(g->GetLevel()->Queue().size(), pipes);
+  EXPECT_FLOAT_EQ(slicer->D(), 1.05f);
+}
+
 TEST_F(SlicerTest, AnExplodedSlicerDoesNotWinAtTheFinish) {
-  g->GetLevel()->AddFinish();
-  Pipe* finish = nullptr;
-  for (int i = 0; i < g->GetLevel()->gameObject().childCount(); ++i)
-    if (auto* p = g->GetLevel()->gameObject().child(i)->getComponent<Pipe>(); p && p->isFinish) finish = p;
+  Pipe* finish = AddFinish();
   ASSERT_NE(finish, nullptr);
   slicer->Explode();
   Enter(finish);
   EXPECT_FALSE(g->InWinState());
   slicer->Revive();
   Enter(finish);
+  EXPECT_TRUE(g->InWinState());
+}
+
+TEST_F(SlicerTest, ARevivedCrashIntoTheFinishWins) {
+  Pipe* finish = AddFinish();
+  ASSERT_NE(finish, nullptr);
+  slicer->transform().setLocalScale({0.5f, 1.3f, 0.5f});  // too tight for the finish
+  Enter(finish);
+  ASSERT_TRUE(g->InLoseState());
+  g->Revive();  // the slicer is inside the finish pipe already: no entry will come
   EXPECT_TRUE(g->InWinState());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/config.h"
 #include "data/statistics.h"
 #include "gameplay/game_states.h"
@@ -7,6 +9,7 @@
 #include "play_field.h"
 #include "screens/scene.h"
 #include "screens/scene_manager.h"
+#include "services/analytics.h"
 
 namespace {
 using namespace testing_play;
@@ -60,7 +63,9 @@ TEST_F(StatesTest, LosingZeroesTheScoreAndOffersTheReviveAfterOneAndAHalfSeconds
   EXPECT_TRUE(g->InLoseState());
   EXPECT_EQ(Kelu::Profile::Instance()->Score(), 0);
   EXPECT_FALSE(g->GetSlicer()->Alive());
-  g->Lose();  // a second loss while losing changes nothing
+  g->Lose();  // a second loss while losing changes nothing, nor is it reported again
+  const auto& events = Kelu::Analytics::Instance()->primaryEvents;
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.name == "level_1_failed"; }), 1);
   const float opened = RunUntil([&] { return Opened(SceneID::Revive); }, 5.f);
   EXPECT_NEAR(opened, 1.5f, 0.05f);
 }
