@@ -24,11 +24,24 @@ namespace {
 
 constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | Layers::UIMask);
 
+// The labels over the play field sit on the light pipe as often as on the backdrop: a dark rim
+// and a drop below keep them readable on both, in every theme.
+constexpr glm::vec4 kPlayRim{0.2f, 0.08f, 0.26f, 0.9f};
+constexpr glm::vec4 kPlayDrop{0.1f, 0.02f, 0.14f, 0.45f};
+
+eng::Text* PlayLabel(eng::Object* parent, const std::string& name, const std::string& text, float size,
+                     glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
+  eng::Text* label = ui::MakeText(parent, name, text, size, color, anchor, position, box);
+  label->setOutline(size * 0.06f, kPlayRim);
+  label->setShadow({0.f, -size * 0.11f}, kPlayDrop);
+  return label;
+}
+
 void BuildHud(eng::Object* root, Gameplay& g) {
   eng::Canvas* canvas = ui::MakeCanvas(root, "Hud", 0);
   eng::Object* hud = &canvas->gameObject();
-  g.levelText = ui::MakeText(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
-  g.scoreText = ui::MakeText(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
+  g.levelText = PlayLabel(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
+  g.scoreText = PlayLabel(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
 
   // The basket gauge: the level's basket inside a ring that fills clockwise as layers are cut.
   eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {190.f, 190.f});
@@ -44,11 +57,10 @@ void BuildHud(eng::Object* root, Gameplay& g) {
   g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 4.f}, {120.f, 120.f});
   g.fruitBasket->setPreserveAspect(true);
 
-  eng::Text* perfect = ui::MakeText(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
-                                    {900.f, 160.f});
-  perfect->setShadow({0.f, -8.f}, glm::vec4(0.55f, 0.2f, 0.f, 0.6f));
+  eng::Text* perfect = PlayLabel(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
+                                 {900.f, 160.f});
   g.perfectText = &perfect->gameObject();
-  g.comboText = ui::MakeText(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
+  g.comboText = PlayLabel(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
   g.perfectText->setActive(false);
   g.comboText->gameObject().setActive(false);
 }
