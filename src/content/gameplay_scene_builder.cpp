@@ -1,10 +1,12 @@
 #include "content/gameplay_scene_builder.h"
 
 #include "content/effects/effects.h"
+#include "content/icons/icons.h"
 #include "content/ui_kit.h"
 #include "core/layers.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/gradient_background.h"
+#include "gameplay/hold_hint.h"
 #include "gameplay/level.h"
 #include "gameplay/slicer.h"
 #include "platform/physics/colliders.h"
@@ -12,8 +14,10 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_node.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -28,6 +32,14 @@ constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | 
 // and a drop below keep them readable on both, in every theme.
 constexpr glm::vec4 kPlayRim{0.2f, 0.08f, 0.26f, 0.9f};
 constexpr glm::vec4 kPlayDrop{0.1f, 0.02f, 0.14f, 0.45f};
+
+std::shared_ptr<eng::Sprite> HandSprite() {
+  eng::Resources& resources = eng::Runtime::current().resources();
+  const std::string path = "Generated/hand";
+  if (!resources.asset<eng::Sprite>(path))
+    resources.registerAsset<eng::Sprite>(path, eng::Sprite::fromBitmap(HandIcon(256)));
+  return resources.asset<eng::Sprite>(path);
+}
 
 eng::Text* PlayLabel(eng::Object* parent, const std::string& name, const std::string& text, float size,
                      glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
@@ -63,6 +75,17 @@ void BuildHud(eng::Object* root, Gameplay& g) {
   g.comboText = PlayLabel(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
   g.perfectText->setActive(false);
   g.comboText->gameObject().setActive(false);
+
+  // The first level's hint to hold, below the ring where the thumb rests. Nothing in it takes
+  // touches: a press on it is a press on the play field.
+  eng::Object* hintNode = ui::MakeNode(hud, "HoldHint", ui::kBottom, {0.f, 500.f}, {900.f, 400.f});
+  auto* hint = hintNode->addComponent<HoldHint>();
+  eng::Object* visual = ui::MakeNode(hintNode, "Visual", ui::kCenter, {0.f, 0.f}, {900.f, 400.f});
+  ui::MakeImage(visual, "Hand", HandSprite(), ui::kWhite, ui::kCenter, {0.f, 80.f}, {220.f, 220.f})
+      ->setRaycastTarget(false);
+  PlayLabel(visual, "Label", "HOLD TO CUT", 84.f, ui::kWhite, ui::kCenter, {0.f, -110.f}, {900.f, 130.f});
+  visual->setActive(false);
+  hint->visual = visual;
 }
 
 }  // namespace
