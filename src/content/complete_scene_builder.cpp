@@ -13,8 +13,10 @@
 #include "content/icons/icons.h"
 #include "content/icons/painter.h"
 #include "content/ui_kit.h"
+#include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
@@ -216,6 +218,24 @@ eng::Text* CoinAmount(eng::Object* parent, const std::string& name, vec2 at, flo
   return text;
 }
 
+// The half-dimmed play field shows through this screen, and its level and score labels sit right
+// behind the screen's own: they fade away while the screen is up.
+class PlayLabelsAside : public eng::Component {
+ public:
+  static constexpr float kFade = 0.25f;
+
+  void onEnable() override {
+    Gameplay* gameplay = Gameplay::Instance();
+    if (!gameplay) return;
+    eng::Text* labels[] = {gameplay->levelText, gameplay->scoreText, gameplay->comboText,
+                           gameplay->perfectText ? gameplay->perfectText->getComponent<eng::Text>() : nullptr};
+    for (eng::Text* label : labels)
+      if (label)
+        eng::Tweens::to([label] { return label->alpha(); }, [label](float a) { label->setAlpha(a); }, 0.f, kFade)
+            .setTarget(label);
+  }
+};
+
 void BuildBox(eng::Object* panel, UIComplete& screen) {
   eng::Object* boxNode = ui::MakeNode(panel, "Box", ui::kCenter, {0.f, 30.f}, {kCrateSize, kCrateSize});
   screen.box = boxNode->addComponent<eng::Group>();
@@ -316,6 +336,7 @@ void BuildCompleteScene(eng::Scene&) {
   eng::UiImage* dim = ui::MakeImage(root, "Background", ui::White(), kDim, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   dim->rectNode().stretch();
   screen->background = dim;
+  root->addComponent<PlayLabelsAside>();
 
   eng::Object* page = ui::MakeFullNode(root, "CollectPage");
   screen->collectPage = page;

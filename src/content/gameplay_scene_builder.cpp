@@ -1,10 +1,12 @@
 #include "content/gameplay_scene_builder.h"
 
 #include "content/effects/effects.h"
+#include "content/icons/icons.h"
 #include "content/ui_kit.h"
 #include "core/layers.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/gradient_background.h"
+#include "gameplay/hold_hint.h"
 #include "gameplay/level.h"
 #include "gameplay/slicer.h"
 #include "platform/physics/colliders.h"
@@ -12,8 +14,10 @@
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_node.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -24,11 +28,32 @@ namespace {
 
 constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | Layers::UIMask);
 
+// The labels over the play field sit on the light pipe as often as on the backdrop: a dark rim
+// and a drop below keep them readable on both, in every theme.
+constexpr glm::vec4 kPlayRim{0.2f, 0.08f, 0.26f, 0.9f};
+constexpr glm::vec4 kPlayDrop{0.1f, 0.02f, 0.14f, 0.45f};
+
+std::shared_ptr<eng::Sprite> HandSprite() {
+  eng::Resources& resources = eng::Runtime::current().resources();
+  const std::string path = "Generated/hand";
+  if (!resources.asset<eng::Sprite>(path))
+    resources.registerAsset<eng::Sprite>(path, eng::Sprite::fromBitmap(HandIcon(256)));
+  return resources.asset<eng::Sprite>(path);
+}
+
+eng::Text* PlayLabel(eng::Object* parent, const std::string& name, const std::string& text, float size,
+                     glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
+  eng::Text* label = ui::MakeText(parent, name, text, size, color, anchor, position, box);
+  label->setOutline(size * 0.06f, kPlayRim);
+  label->setShadow({0.f, -size * 0.11f}, kPlayDrop);
+  return label;
+}
+
 void BuildHud(eng::Object* root, Gameplay& g) {
   eng::Canvas* canvas = ui::MakeCanvas(root, "Hud", 0);
   eng::Object* hud = &canvas->gameObject();
-  g.levelText = ui::MakeText(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
-  g.scoreText = ui::MakeText(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
+  g.levelText = PlayLabel(hud, "Level", "Level 1", 54.f, ui::kWhite, ui::kTop, {0.f, -150.f}, {600.f, 80.f});
+  g.scoreText = PlayLabel(hud, "Score", "0", 120.f, ui::kWhite, ui::kTop, {0.f, -260.f}, {700.f, 150.f});
 
   // The basket gauge: the level's basket inside a ring that fills clockwise as layers are cut.
   eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {190.f, 190.f});
@@ -44,13 +69,23 @@ void BuildHud(eng::Object* root, Gameplay& g) {
   g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 4.f}, {120.f, 120.f});
   g.fruitBasket->setPreserveAspect(true);
 
-  eng::Text* perfect = ui::MakeText(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
-                                    {900.f, 160.f});
-  perfect->setShadow({0.f, -8.f}, glm::vec4(0.55f, 0.2f, 0.f, 0.6f));
+  eng::Text* perfect = PlayLabel(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
+                                 {900.f, 160.f});
   g.perfectText = &perfect->gameObject();
-  g.comboText = ui::MakeText(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
+  g.comboText = PlayLabel(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
   g.perfectText->setActive(false);
   g.comboText->gameObject().setActive(false);
+
+  // The first level's hint to hold, below the ring where the thumb rests. Nothing in it takes
+  // touches: a press on it is a press on the play field.
+  eng::Object* hintNode = ui::MakeNode(hud, "HoldHint", ui::kBottom, {0.f, 500.f}, {900.f, 400.f});
+  auto* hint = hintNode->addComponent<HoldHint>();
+  eng::Object* visual = ui::MakeNode(hintNode, "Visual", ui::kCenter, {0.f, 0.f}, {900.f, 400.f});
+  ui::MakeImage(visual, "Hand", HandSprite(), ui::kWhite, ui::kCenter, {0.f, 80.f}, {220.f, 220.f})
+      ->setRaycastTarget(false);
+  PlayLabel(visual, "Label", "HOLD TO CUT", 84.f, ui::kWhite, ui::kCenter, {0.f, -110.f}, {900.f, 130.f});
+  visual->setActive(false);
+  hint->visual = visual;
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ void UIComplete::AnimateIn() {
   for (eng::Component* c : std::initializer_list<eng::Component*>{levelText.get(), scoreText.get(), box.get()})
     SetScale(c, 0.f);
   if (box) box->setAlpha(0.f);
-  Fade(background.get(), 0.85f, animationTime * 0.5f);  // the play field stays in view, its labels do not
+  Fade(background.get(), 0.5f, animationTime * 0.5f);
   ScaleTo(levelText.get(), 1.f, animationTime, eng::Ease::OutBack);
   ScaleTo(scoreText.get(), 1.f, animationTime, eng::Ease::OutBack);
   ScaleTo(box.get(), 1.f, animationTime, eng::Ease::OutBack);

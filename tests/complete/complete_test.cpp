@@ -6,6 +6,7 @@
 #include "gameplay/asset_manager.h"
 #include "platform/scene/find.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
 #include "platform/ui/ui_image.h"
 #include "screen_fixture.h"
@@ -91,6 +92,30 @@ TEST_F(CompleteTest, ThePanelMovesDownWhenThePromotionTilePlays) {
   UIComplete* s = Win(30, {});
   EXPECT_EQ(s->completeRT->anchoredPosition().y, UIComplete::PROMO_PANEL_Y);
   EXPECT_EQ(s->completeRT->anchoredPosition().x, 0.f);
+}
+
+TEST_F(CompleteTest, TheBackdropDimsThePlayFieldByHalfAndThePlayLabelsGiveWay) {
+  gameplay = StartLevel();
+  eng::Object* hud = eng::Object::create("Hud");
+  hud->addComponent<eng::Canvas>();
+  auto label = [hud](const char* name) {
+    eng::Object* o = eng::Object::create(name, hud);
+    eng::RectNode::of(*o);
+    return o->addComponent<eng::Text>();
+  };
+  gameplay->levelText = label("Level");
+  gameplay->scoreText = label("Score");
+  gameplay->comboText = label("Combo");
+  gameplay->perfectText = &label("Perfect")->gameObject();
+
+  UIComplete* s = Open<UIComplete>(SceneID::Complete);
+  ASSERT_NE(s, nullptr);
+  RunUntil(opened + 0.6);
+  EXPECT_FLOAT_EQ(s->background->alpha(), 0.5f);
+  // Behind the screen's own level and score they would read double.
+  for (const eng::Text* t :
+       {gameplay->levelText, gameplay->scoreText, gameplay->comboText, gameplay->perfectText->getComponent<eng::Text>()})
+    EXPECT_EQ(t->alpha(), 0.f) << t->gameObject().name();
 }
 
 // ---- One row fills, the screen moves on ---------------------------------------------------------

@@ -90,6 +90,7 @@ TEST(Icons, BadgesAreFilledPicturesAtAnySize) {
     EXPECT_TRUE(LooksLikeAnIcon(CoinIcon(size), size));
     EXPECT_TRUE(LooksLikeAnIcon(LockIcon(size), size));
     EXPECT_TRUE(LooksLikeAnIcon(VideoIcon(size), size));
+    EXPECT_TRUE(LooksLikeAnIcon(HandIcon(size), size));
   }
   // The play badge shows a white triangle in the middle.
   const eng::Bitmap video = VideoIcon(64);

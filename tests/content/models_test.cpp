@@ -86,6 +86,23 @@ TEST(SlicerModels, EverySkinIsAThinRingInsideTheRadiusBand) {
   }
 }
 
+// The material tints the whole skin, so a white theme colour would lose it against the white
+// pipe: the outer walls carry a dark lower edge, dark under any tint.
+TEST(SlicerModels, EverySkinsOuterWallsHaveADarkLowerEdge) {
+  for (const std::string& id : content_test::SkinIds()) {
+    const eng::MeshData m = SlicerSkinModel(id);
+    int walls = 0, dark = 0;
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      const glm::vec3 n = m.normals[i], p = m.positions[i];
+      if (std::abs(n.y) > 0.5f || n.x * p.x + n.z * p.z <= 0.f) continue;  // tops, bottoms, inner walls
+      ++walls;
+      if (m.colors[i].r <= 0.3f) ++dark;
+    }
+    ASSERT_GT(walls, 0) << id;
+    EXPECT_GE(static_cast<float>(dark) / static_cast<float>(walls), 0.45f) << id << ": " << dark << " of " << walls;
+  }
+}
+
 TEST(SlicerModels, SkinsHaveDifferentSilhouettes) {
   const auto ids = content_test::SkinIds();
   std::vector<std::vector<float>> profiles;

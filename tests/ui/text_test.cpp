@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <glm/geometric.hpp>
+
 #include "platform/ui/font.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
@@ -97,6 +99,33 @@ TEST_F(UiTest, ShadowDrawsAnOffsetCopyUnderTheText) {
     EXPECT_FLOAT_EQ(shadow.color.a, 0.8f * 0.5f);  // fades with the text
     EXPECT_FLOAT_EQ(main.color.a, 0.5f);
   }
+}
+
+TEST_F(UiTest, OutlineRingsTheFaceWithCopiesBetweenShadowAndFace) {
+  Object* canvas = makeCanvas();
+  auto* text = makeNode(canvas, "score", {0, 0}, {400, 100})->addComponent<Text>();
+  text->setText("1234");
+  text->setColor({1, 1, 1, 0.5f});
+  text->setShadow({0, -9}, {0, 0, 0, 0.4f});
+  text->setOutline(5.f, {0.2f, 0.1f, 0.3f, 0.8f});
+  ui.refresh();
+  const UiDrawList& list = ui.drawList();
+  const std::size_t copy = 4u * 4u;  // four glyphs of four vertices
+  ASSERT_EQ(list.vertices.size(), 10u * copy);  // shadow, eight outline copies, face
+  const std::size_t face = 9u * copy;
+  glm::vec2 sum{0.f};
+  for (std::size_t c = 1; c <= 8; ++c) {
+    const UiVertex& rim = list.vertices[c * copy];
+    const glm::vec2 offset = rim.position - list.vertices[face].position;
+    EXPECT_NEAR(glm::length(offset), 5.f, 1e-3f) << "copy " << c;
+    EXPECT_FLOAT_EQ(rim.color.a, 0.8f * 0.5f);  // fades with the text
+    EXPECT_FLOAT_EQ(rim.color.r, 0.2f);
+    sum += offset;
+  }
+  // All the way round, not piled on one side.
+  EXPECT_NEAR(glm::length(sum), 0.f, 1e-3f);
+  EXPECT_NEAR(list.vertices[0].position.y - list.vertices[face].position.y, -9.f, 1e-3f);
+  EXPECT_FLOAT_EQ(list.vertices[face].color.a, 0.5f);
 }
 
 TEST_F(UiTest, WrappingBreaksBetweenWordsInsideTheWidth) {

@@ -306,4 +306,26 @@ eng::Bitmap VideoIcon(int size) {
   return p.take();
 }
 
+eng::Bitmap HandIcon(int size) {
+  const Color skin = eng::rgba8(255, 255, 255), shade = eng::rgba8(214, 206, 226), ink = eng::rgba8(52, 20, 66);
+  Painter p(size);
+  // The press under the fingertip.
+  p.fill(Ring({0.44f, 0.16f}, 0.14f, 0.035f), Solid(eng::rgba8(255, 204, 51, 220)));
+  const Shape finger = Stroke({{0.44f, 0.17f}, {0.44f, 0.56f}}, 0.15f);
+  const Shape knuckles = Union(Union(Circle({0.57f, 0.52f}, 0.075f), Circle({0.68f, 0.56f}, 0.07f)),
+                               Circle({0.77f, 0.62f}, 0.065f));
+  const Shape palm = Box({0.33f, 0.5f}, {0.82f, 0.9f}, 0.12f);
+  const Shape thumb = Stroke({{0.38f, 0.72f}, {0.24f, 0.56f}}, 0.13f);
+  const Shape hand = Union(Union(finger, knuckles), Union(palm, thumb));
+  Part(p, hand, Linear({0.f, 0.2f}, {0.f, 0.9f}, skin, shade), ink);
+  // Creases between the folded fingers and along the thumb.
+  for (const std::vector<vec2>& crease : {std::vector<vec2>{{0.62f, 0.5f}, {0.63f, 0.6f}},
+                                          std::vector<vec2>{{0.72f, 0.55f}, {0.73f, 0.64f}},
+                                          std::vector<vec2>{{0.33f, 0.66f}, {0.4f, 0.74f}}})
+    p.fill(Stroke(crease, 0.018f), Solid(Alpha(ink, 0.5f)));
+  // The nail.
+  p.fill(Box({0.405f, 0.16f}, {0.475f, 0.25f}, 0.03f), Solid(Alpha(shade, 0.9f)));
+  return p.take();
+}
+
 }  // namespace Kelu

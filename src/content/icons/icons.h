@@ -18,5 +18,7 @@ eng::Bitmap CoinIcon(int size);
 eng::Bitmap LockIcon(int size);
 // A play-button badge for "watch a video" offers.
 eng::Bitmap VideoIcon(int size);
+// A hand pressing with its index finger, the fingertip at the top middle: the hint to hold.
+eng::Bitmap HandIcon(int size);
 
 }  // namespace Kelu

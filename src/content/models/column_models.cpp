@@ -1,6 +1,8 @@
 #include "content/models/column_models.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -71,6 +73,23 @@ void AddSpike(MeshData& m, vec3 base, vec3 dir, float length, float half, Color 
   }
 }
 
+// Soft light on a wall round the y axis. The column is always seen along +z, so the shading can
+// be laid into the vertex colours: light bounced into the side away from the scene's light, and a
+// cool shade toward the silhouettes. With walls a step below white, the lit shader then shades
+// the pipe round instead of clipping its lit side to a flat white face.
+void ShadeRound(MeshData& m) {
+  constexpr float kBounce = 0.14f;
+  const Color cool{0.9f, 0.92f, 1.f, 1.f};
+  for (std::size_t i = 0; i < m.positions.size(); ++i) {
+    const vec3 n = m.normals[i];
+    if (std::abs(n.y) > 0.5f) continue;  // caps
+    const float across = std::min(std::abs(std::atan2(n.x, -n.z)) / glm::half_pi<float>(), 1.f);
+    const float lift = kBounce * std::max(-n.x, 0.f);
+    const Color c = m.colors[i] + Color(lift, lift, lift, 0.f);
+    m.colors[i] = glm::min(kit::Mix(c, c * cool, across * across), Color(1.f));
+  }
+}
+
 // Points of a polygon given in (along, across) coordinates of a radial arm at `angle`.
 std::vector<vec2> Radial(float angle, const std::vector<vec2>& local) {
   const vec2 d(std::cos(angle), std::sin(angle)), t(-std::sin(angle), std::cos(angle));
@@ -84,7 +103,8 @@ std::vector<vec2> Radial(float angle, const std::vector<vec2>& local) {
 
 MeshData PipeModel() {
   MeshData m;
-  const Color light = eng::rgba8(246, 247, 251), soft = eng::rgba8(222, 228, 238);
+  // Below white, so the lit side keeps its shading instead of clipping.
+  const Color light = eng::rgba8(224, 226, 230), soft = eng::rgba8(206, 210, 220);
   const int bands = 6;
   for (int b = 0; b < bands; ++b) {
     const float y0 = -1.f + 2.f * static_cast<float>(b) / bands, y1 = y0 + 2.f / bands;
@@ -93,6 +113,7 @@ MeshData PipeModel() {
   }
   AddCap(m, 0.5f, 1.f, 1.f, light, soft);
   AddCap(m, 0.5f, -1.f, -1.f, soft, soft);
+  ShadeRound(m);
   m.orientToNormals();
   return m;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/config.h"
+#include "data/profile.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
 #include "gameplay/obstacle.h"
@@ -27,11 +28,21 @@ glm::vec2 ScreenMiddle() {
   return {static_cast<float>(eng::Screen::width()) * 0.5f, static_cast<float>(eng::Screen::height()) * 0.45f};
 }
 
+// A hazard as the bot's slips know it: the level, where its pipe sits in the column, and which
+// part of the pipe it is. Object ids count every object the process has made, so with them a
+// second run in the same process, or one more label in a scene, would slip somewhere else.
+uint64_t HazardKey(const Pipe& pipe, int part) {
+  const Profile* profile = Profile::Instance();
+  const auto level = static_cast<uint64_t>(profile ? profile->Level() : 0);
+  const auto along = static_cast<uint64_t>(std::lround(-pipe.transform().localPosition().y * 8.f));
+  return (level << 40) ^ (along << 8) ^ static_cast<uint64_t>(part);
+}
+
 }  // namespace
 
-bool AutoplayBot::Blunders(int hazardId) {
+bool AutoplayBot::Blunders(uint64_t hazard) {
   // The same hazard always gets the same answer within a run, so a hold does not flicker.
-  eng::Random r(seed_ * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(hazardId));
+  eng::Random r(seed_ * 0x9E3779B97F4A7C15ull + hazard);
   return r.range(0.f, 100.f) < blunderPercent_;
 }
 
@@ -58,7 +69,7 @@ bool AutoplayBot::WantsWide(float& lateBy) {
     if (top < y && needed > tight + 1e-4f) {
       const float timeToReach = (y - top) / speed;
       const float timeToWiden = std::max(0.f, needed - std::min(width, tight)) / rate;
-      float late = Blunders(pipe->gameObject().instanceId()) ? 0.25f : 0.f;
+      float late = Blunders(HazardKey(*pipe, 0)) ? 0.25f : 0.f;
       if (timeToReach < timeToWiden + kSafety - late && timeToReach > -0.05f) {
         wide = true;
         lateBy = late;
@@ -72,11 +83,11 @@ bool AutoplayBot::WantsWide(float& lateBy) {
       if (o->ObstacleType == ObstacleType::InRing) {
         const float collar = o->transform().lossyScale().x;
         const float lead = speed * (std::max(0.f, collar - width) / rate + kSafety);
-        const float late = Blunders(o->gameObject().instanceId()) ? speed * 0.2f : 0.f;
+        const float late = Blunders(HazardKey(*pipe, i + 1)) ? speed * 0.2f : 0.f;
         if (y < oy + half + lead - late && y > oy - half - 0.05f) wide = true;
       } else if (o->ObstacleType == ObstacleType::OutRing) {
         const float lead = speed * 0.12f;
-        if (y < oy + half + lead && y > oy - half - 0.08f && !Blunders(o->gameObject().instanceId())) mustHold = true;
+        if (y < oy + half + lead && y > oy - half - 0.08f && !Blunders(HazardKey(*pipe, i + 1))) mustHold = true;
       }
     }
   }

@@ -29,7 +29,7 @@ class AutoplayBot {
 
  private:
   bool WantsWide(float& lateBy);
-  bool Blunders(int hazardId);
+  bool Blunders(uint64_t hazard);
   // The screens between levels: the ad, the revive offer, the level-complete box.
   bool HandleScreens(eng::Runtime& runtime);
   bool TapButton(SceneBase* screen, const char* name);

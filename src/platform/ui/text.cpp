@@ -121,7 +121,16 @@ void Text::populate(UiMesh& mesh, const UiRect& rect) {
   // Bake first, then fetch the atlas id, so new glyphs reach the store in this same frame.
   for (std::size_t i = 0; i < text_.size();) font->glyph(nextCodepoint(text_, i), pixelSize);
   const TextureId atlas = mesh.texture(&font->atlas());
-  if (shadow_) emit(mesh, *font, rect, pixelSize, shadowOffset_, shadowColor_ * glm::vec4(1.f, 1.f, 1.f, color().a), atlas);
+  const glm::vec4 fade(1.f, 1.f, 1.f, color().a);
+  if (shadow_) emit(mesh, *font, rect, pixelSize, shadowOffset_, shadowColor_ * fade, atlas);
+  if (outline_) {
+    // Eight copies round the face: enough for a solid rim at the widths labels use.
+    constexpr float kDiagonal = 0.70710678f;
+    constexpr glm::vec2 kAround[8] = {{1.f, 0.f},  {kDiagonal, kDiagonal},   {0.f, 1.f},  {-kDiagonal, kDiagonal},
+                                      {-1.f, 0.f}, {-kDiagonal, -kDiagonal}, {0.f, -1.f}, {kDiagonal, -kDiagonal}};
+    for (const glm::vec2& dir : kAround)
+      emit(mesh, *font, rect, pixelSize, dir * outlineWidth_, outlineColor_ * fade, atlas);
+  }
   emit(mesh, *font, rect, pixelSize, {0.f, 0.f}, color(), atlas);
 }
 

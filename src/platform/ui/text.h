@@ -1,6 +1,7 @@
 #pragma once
 // A string drawn in the node's rectangle with a font, size (canvas units per em), colour,
-// alignment, optional drop shadow and optional word wrapping at the rectangle's width. Lines are
+// alignment, optional drop shadow, optional outline and optional word wrapping at the rectangle's
+// width. Lines are
 // split at '\n'. Texts do not take touches unless made raycast targets.
 #include <memory>
 #include <string>
@@ -48,6 +49,18 @@ class Text : public Graphic {
   }
   void clearShadow() { shadow_ = false; }
 
+  bool hasOutline() const { return outline_; }
+  float outlineWidth() const { return outlineWidth_; }
+  glm::vec4 outlineColor() const { return outlineColor_; }
+  // A rim `width` local units wide round every glyph, drawn over the shadow and under the face,
+  // so the text reads on any background; its alpha is multiplied by the text's.
+  void setOutline(float width, glm::vec4 color) {
+    outline_ = width > 0.f;
+    outlineWidth_ = width;
+    outlineColor_ = color;
+  }
+  void clearOutline() { outline_ = false; }
+
   // The size the text takes without wrapping: widest line by the height of all lines.
   glm::vec2 preferredSize();
   // Baseline to baseline, local units.
@@ -76,6 +89,9 @@ class Text : public Graphic {
   bool shadow_ = false;
   glm::vec2 shadowOffset_{3.f, -3.f};
   glm::vec4 shadowColor_{0.f, 0.f, 0.f, 0.5f};
+  bool outline_ = false;
+  float outlineWidth_ = 0.f;
+  glm::vec4 outlineColor_{0.f, 0.f, 0.f, 1.f};
   std::vector<Line> lines_;  // reused between frames
 };
 
