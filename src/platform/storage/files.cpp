@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -133,6 +134,22 @@ bool writeAtomic(const fs::path& file, std::span<const uint8_t> data) {
 
 bool writeAtomic(const fs::path& file, std::string_view text) {
   return writeAtomic(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<fs::path> keepAside(const fs::path& file, std::string_view suffix, int keep, std::string* error) {
+  const auto aside = [&](int n) {
+    fs::path name = file;
+    name += std::string(suffix) + (n > 0 ? "." + std::to_string(n) : std::string());
+    return name;
+  };
+  // The oldest is overwritten by the one before it; a gap in the numbers is no error.
+  for (int n = keep - 1; n > 0; --n) ::rename(aside(n - 1).c_str(), aside(n).c_str());
+  const fs::path newest = aside(0);
+  if (::rename(file.c_str(), newest.c_str()) != 0) {
+    if (error) *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  return newest;
 }
 
 }  // namespace eng::storage

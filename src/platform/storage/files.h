@@ -22,4 +22,11 @@ std::optional<std::string> readText(const std::filesystem::path& file);
 bool writeAtomic(const std::filesystem::path& file, std::span<const uint8_t> data);
 bool writeAtomic(const std::filesystem::path& file, std::string_view text);
 
+// Moves a damaged `file` out of the way to `file` + `suffix`, for support. The files kept aside
+// before move on to `suffix`.1, `suffix`.2, ... so that one damage never overwrites the last:
+// at most `keep` are kept, the newest without a number, the oldest dropped. The new name, or
+// nothing (the reason in `error`) when the file could not be moved.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file, std::string_view suffix,
+                                               int keep, std::string* error = nullptr);
+
 }  // namespace eng::storage
