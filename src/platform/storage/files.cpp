@@ -101,6 +101,17 @@ bool running(pid_t pid) { return pid == ::getpid() ? false : ::kill(pid, 0) == 0
 
 }  // namespace
 
+bool appendToFile(const fs::path& file, std::string_view text) {
+  // O_NONBLOCK keeps a pipe in the file's place from holding up the frame; it means nothing for
+  // a regular file.
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!fd.valid()) return false;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const bool ok = writeAll(fd.get(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return fd.close() && ok;
+}
+
 int removeStaleTemporaries(const fs::path& dir) {
   int removed = 0;
   std::error_code error;
