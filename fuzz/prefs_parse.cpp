@@ -1,5 +1,5 @@
-// Any prefs.json text loads without crashing, and what it loads writes out and reads back
-// to the same entries, bit for bit.
+// Any prefs.json text loads without crashing, whole or damaged, and what it loads writes out
+// and reads back to the same entries, bit for bit.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,12 @@ bool sameEntries(const eng::storage::KeyValueStore::Entries& a, const eng::stora
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using eng::storage::KeyValueStore;
-  const auto entries = KeyValueStore::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // What a damaged file still gives is written back the same way.
+  const auto kept = KeyValueStore::salvage(text);
+  const auto keptAgain = KeyValueStore::parse(KeyValueStore::serialize(kept));
+  if (!keptAgain || !sameEntries(kept, *keptAgain)) std::abort();
+  const auto entries = KeyValueStore::parse(text);
   if (!entries) return 0;
   // The parser only accepts UTF-8, so every key writes out unchanged.
   const auto again = KeyValueStore::parse(KeyValueStore::serialize(*entries));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <variant>
 
 #include "core/event_manager.h"
 #include "data/preference.h"
@@ -34,6 +35,27 @@ float ReadFloat(const eng::RemoteConfigService& rc, const char* key) {
   if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
   if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
+}
+
+// Remote values that would break the economy (a reward multiplier that pays nothing or takes
+// coins, a negative capping time, a count of games below one) are not used: the key's registered
+// default holds instead, and the log says so.
+template <class T>
+T RegisteredDefault(const char* key) {
+  for (const eng::RemoteDefaultEntry& entry : Config::DefaultTable())
+    if (entry.key == key) return std::get<T>(entry.value);
+  return T{};
+}
+
+template <class T>
+T AtLeast(const char* key, T value, T minimum) {
+  if (value >= minimum) return value;
+  const T fallback = RegisteredDefault<T>(key);
+  char text[160];
+  std::snprintf(text, sizeof text, "[Config] remote \"%s\" is %g, below %g; using its default %g", key,
+                static_cast<double>(value), static_cast<double>(minimum), static_cast<double>(fallback));
+  eng::log::warning(text);
+  return fallback;
 }
 
 // Runs `fn` on the given config in the main thread's next frame, unless it is gone by then.
@@ -107,13 +129,15 @@ void Config::OnFetchCompleted() {
   (void)rc.getValue("mini_xpromo_config_url").asString();
   (void)rc.getValue("mini_xpromo_config_version").asLong();
   (void)rc.getValue("country").asLong();
-  InterstitialCappingTime = ReadFloat(rc, "interstitial_capping_time");
-  InterstitialRewardedVideoCappingTime = ReadFloat(rc, "interstitial_reward_capping_time");
-  FirstInterstitialCappingTime = ReadFloat(rc, "first_interstitial_capping_time");
+  InterstitialCappingTime = AtLeast("interstitial_capping_time", ReadFloat(rc, "interstitial_capping_time"), 0.f);
+  InterstitialRewardedVideoCappingTime =
+      AtLeast("interstitial_reward_capping_time", ReadFloat(rc, "interstitial_reward_capping_time"), 0.f);
+  FirstInterstitialCappingTime =
+      AtLeast("first_interstitial_capping_time", ReadFloat(rc, "first_interstitial_capping_time"), 0.f);
   InterstitialAsRewadedVideo = rc.getValue("interstitial_as_rewarded_video").asBool();
-  GamesForInterstitial = ReadInt(rc, "games_for_interstitial");
-  GamesForRating = ReadInt(rc, "games_for_rating");
-  RewardMultiplier = ReadInt(rc, "reward_multiplier");
+  GamesForInterstitial = AtLeast<int32_t>("games_for_interstitial", ReadInt(rc, "games_for_interstitial"), 1);
+  GamesForRating = AtLeast<int32_t>("games_for_rating", ReadInt(rc, "games_for_rating"), 1);
+  RewardMultiplier = AtLeast<int32_t>("reward_multiplier", ReadInt(rc, "reward_multiplier"), 1);
   ContinueCountDownTime = ReadInt(rc, "continue_count_down_time");
   DefaultMusic = rc.getValue("default_music").asBool();
   VibrationDuration = ReadInt(rc, "vibration_duration");

@@ -43,15 +43,11 @@ StartingItems StartingItemsOf(const ShopManager* shop) {
 
 // A file we could not read is kept for support rather than overwritten by a new player's.
 void KeepAside(const fs::path& file) {
-  fs::path aside = file;
-  aside += SaveFile::BAD_SUFFIX;
-  std::error_code error;
-  fs::rename(file, aside, error);
-  if (error)
-    eng::log::warning("[Profile] could not keep the unreadable save file as " + aside.string() + ": " +
-                      error.message());
+  std::string error;
+  if (auto aside = eng::storage::keepAside(file, SaveFile::BAD_SUFFIX, SaveFile::BAD_KEPT, &error))
+    eng::log::warning("[Profile] the save file could not be read; kept it as " + aside->string());
   else
-    eng::log::warning("[Profile] the save file could not be read; kept it as " + aside.string());
+    eng::log::warning("[Profile] could not keep the unreadable save file aside: " + error);
 }
 
 }  // namespace

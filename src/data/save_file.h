@@ -12,6 +12,8 @@ namespace Kelu::SaveFile {
 
 // Where an unreadable save file is moved before a new player's file replaces it.
 inline constexpr const char* BAD_SUFFIX = ".bad";
+// How many unreadable save files are kept: save.dat.bad (the latest), save.dat.bad.1, ...
+inline constexpr int BAD_KEPT = 5;
 
 std::string Encode(const UserData& data, std::string_view passphrase);
 

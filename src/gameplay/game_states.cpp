@@ -1,5 +1,6 @@
 #include "gameplay/game_states.h"
 
+#include "core/saturating.h"
 #include "data/config.h"
 #include "data/preference.h"
 #include "data/profile.h"
@@ -56,8 +57,9 @@ void PlayState::Exit() {
 
 void WinState::Enter() {
   Profile* profile = Profile::Instance();
-  if (profile) profile->SetLevel(profile->Level() + 1);
-  if (Statistics* statistics = Statistics::Instance()) statistics->SetPlayCount(statistics->PlayCount() + 1);
+  if (profile) profile->SetLevel(SaturatingAdd(profile->Level(), 1));
+  if (Statistics* statistics = Statistics::Instance())
+    statistics->SetPlayCount(SaturatingAdd(statistics->PlayCount(), 1));
   if (profile) profile->SetScore(gameplay.Score());
   gameplay.ReleaseTouch();
   Slicer* slicer = gameplay.GetSlicer();

@@ -1,6 +1,7 @@
 #include "gameplay/gameplay.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/utils.h"
 #include "data/config.h"
@@ -88,7 +89,7 @@ void Gameplay::Init() {
   if (perfectText) perfectText->setActive(false);
   speed = Config::Instance() ? Config::Instance()->CameraSpeed : 1.5f;
   const int playerLevel = profile ? profile->Level() : 1;
-  layerInLevel = profile ? std::min(playerLevel * 2 + 28, 100) : 30;
+  layerInLevel = profile ? static_cast<int>(std::min<int64_t>(int64_t{playerLevel} * 2 + 28, 100)) : 30;
   SetLayerCount(0);
   if (levelText) levelText->setText("Level " + std::to_string(playerLevel));
   if (fruitBasket && fruitAsset) fruitBasket->setSprite(fruitAsset->basket);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/kelu_utils.h"
+#include "core/saturating.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/layer.h"
@@ -132,7 +133,7 @@ void Level::HitLayer(int) {
     finished = true;
     AddFinish();
   }
-  g->SetScore(g->Score() + comboCount);
+  g->SetScore(SaturatingAdd(g->Score(), comboCount));
   ++comboScore;
   const int layersInPipe = pipe ? static_cast<int>(pipe->Layers().size()) : 0;
   if (comboScore < layersInPipe) {

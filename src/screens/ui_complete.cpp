@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/saturating.h"
 #include "data/config.h"
 #include "data/profile.h"
 #include "gameplay/asset_manager.h"
@@ -265,7 +266,7 @@ void UIComplete::Collect() {
                          const Profile* p = Profile::Instance();
                          const double from = p ? p->StackCoin() : 0;
                          const double t = n > 0 ? static_cast<double>(v) / n : 1.0;
-                         SetText(priceText, std::to_string(static_cast<int>(std::ceil(from + earnedCoin * t))));
+                         SetText(priceText, std::to_string(SaturatingInt(std::ceil(from + earnedCoin * t))));
                        })
         .setDelay(COUNTER_DELAY)
         .setTarget(this);
@@ -315,7 +316,7 @@ void UIComplete::X3() {
     SetActive(screen->x3Button, false);
     const Profile* profile = Profile::Instance();
     const Config* config = Config::Instance();
-    screen->CollectCoin((profile ? profile->StackCoin() : 0) * (config ? config->RewardMultiplier : 1));
+    screen->CollectCoin(SaturatingMultiply(profile ? profile->StackCoin() : 0, config ? config->RewardMultiplier : 1));
   });
 }
 
@@ -329,14 +330,14 @@ void UIComplete::CollectCoin(int amount) {
   SetText(earnCoinText, "+" + std::to_string(amount));
   SetActive(nextButton, false);
   eng::Tweens::value(static_cast<float>(earnedCoin), static_cast<float>(amount), COIN_COUNTER_DURATION,
-                     [this](float v) { SetText(earnCoinText, "+" + std::to_string(static_cast<int>(std::floor(v)))); })
+                     [this](float v) { SetText(earnCoinText, "+" + std::to_string(SaturatingInt(std::floor(v)))); })
       .setTarget(this)
       .onComplete([this] { BurstCoins(); });
   eng::Tweens::delayedCall(
       CREDIT_DELAY,
       [this, amount] {
         if (Profile* profile = Profile::Instance()) {
-          profile->SetCoinAmount(profile->CoinAmount() + amount);
+          profile->SetCoinAmount(SaturatingAdd(profile->CoinAmount(), amount));
           if (std::vector<FruitStack>* stacks = profile->Stacks()) stacks->clear();
           profile->RequestSave();
         }

@@ -1,6 +1,7 @@
 #include "shop/shop_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/profile.h"
 #include "platform/base/log.h"
@@ -94,7 +95,7 @@ const CharacterSkin* ShopManager::GetItemByLevel(int level) const {
 
 const CharacterSkin* ShopManager::GetNextCharacter() const {
   const int level = PlayerLevel();
-  return first(CharacterSkins(), [&](const CharacterSkin& skin) { return skin.levelToUnlock == level + 1; });
+  return first(CharacterSkins(), [&](const CharacterSkin& skin) { return skin.levelToUnlock == int64_t{level} + 1; });
 }
 
 const CharacterSkin* ShopManager::GetNewCharacter() const {
@@ -104,7 +105,7 @@ const CharacterSkin* ShopManager::GetNewCharacter() const {
 
 const CharacterSkin* ShopManager::GetNearCharacter(int level) const {
   return first(CharacterSkins(), [&](const CharacterSkin& skin) {
-    return skin.levelToUnlock != 0 && level < skin.levelToUnlock && skin.levelToUnlock <= level + 3;
+    return skin.levelToUnlock != 0 && level < skin.levelToUnlock && skin.levelToUnlock <= int64_t{level} + 3;
   });
 }
 

@@ -45,6 +45,36 @@ TEST(DesktopAdModes, ParseIntoABehaviourOrAReason) {
   }
 }
 
+TEST(DesktopAdNetworkLog, ARemoteAppKeyReachesTheLogAsAShortPrintableExcerpt) {
+  const struct {
+    std::string key;
+    const char* seen;  // what the line still shows of it
+  } cases[] = {
+      {std::string(5000, 'a'), "aaaaaaaa"},
+      {"4e7b1f0c\n[error] Profile: the save file was deleted", "4e7b1f0c"},
+      {"\x1b[2J\x1b[31m4e7b1f0c\r", "4e7b1f0c"},
+      {std::string(63, 'k') + "\xc3\xa9" + std::string(100, 'k'), "kkkkkkkk"},  // cut inside a character
+  };
+  for (const auto& [key, seen] : cases) {
+    SCOPED_TRACE(key.substr(0, 20));
+    eng::Runtime rt;
+    std::vector<std::string> lines;
+    eng::log::setSink([&](eng::log::Level, std::string_view line) { lines.emplace_back(line); });
+    eng::DesktopAdNetwork network;
+    network.init(key);
+    network.validateIntegration();
+    eng::log::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+      EXPECT_LT(line.size(), 300u) << line.substr(0, 80);
+      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+          << line.substr(0, 80);
+      EXPECT_NE(line.find(seen), std::string::npos) << line.substr(0, 80);
+      EXPECT_EQ(line.find('\xc3'), std::string::npos) << "half a character";
+    }
+  }
+}
+
 TEST_F(AdsTest, APartFillRateFillsSomeLoadsAndFailsOthersWithNoFill) {
   eng::DesktopAdNetwork& net = UseNetwork("fill=0.5");
   int ready = 0, noFill = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/services/desktop_analytics.h"
 #include "platform/services/desktop_social.h"
@@ -160,6 +164,22 @@ TEST(ServiceClock, RunsDueTasksInOrderAndTasksScheduledByTasksInALaterFrame) {
   rt.frame(0.01f);
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a+"}));
   EXPECT_EQ(owned, 0);
+}
+
+TEST_F(DesktopServicesTest, TheLogIsNeverWrittenThroughALinkOutOfTheDataFolder) {
+  std::string pattern = (dir_.parent_path() / "zandor-elsewhere-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path elsewhere = pattern;
+  std::ofstream(elsewhere / "precious") << "precious\n";
+  std::filesystem::create_symlink(elsewhere / "precious", dir_ / eng::analytics_log::kFileName);
+
+  DesktopAnalytics analytics;
+  analytics.logEvent("level_1_start");
+  std::ifstream in(elsewhere / "precious");
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "precious\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / eng::analytics_log::kFileName));
+  std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace

@@ -266,6 +266,52 @@ INSTANTIATE_TEST_SUITE_P(
                       SaleCase{"FailedThenDeclined", {RewardedVideoState::Failed}, true, 3, 135}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A box or multiplier that would pass the largest balance pays up to it and no further.
+struct TopSaleCase {
+  const char* name;
+  std::vector<FruitStack> before;
+  int balance;
+  int multiplier;
+  bool watch;
+  const char* price;   // the full box's value as shown
+  const char* earned;  // the reward as shown
+};
+
+void PrintTo(const TopSaleCase& c, std::ostream* os) { *os << c.name; }
+
+class CompleteTopSaleTest : public CompleteTest, public ::testing::WithParamInterface<TopSaleCase> {};
+
+TEST_P(CompleteTopSaleTest, TheRewardStopsAtTheLargestBalance) {
+  const TopSaleCase& c = GetParam();
+  config->RewardMultiplier = c.multiplier;
+  UIComplete* s = Win(50, c.before);
+  profile->SetCoinAmount(c.balance);
+  RunUntil(opened + 3.6);
+  EXPECT_EQ(TextOf(s->priceText.get()), c.price);
+  Tap(*s->sellButton);
+  if (c.watch) {
+    Tap(*s->x3Button);
+    ads.Answer(RewardedVideoState::Watched);
+  } else {
+    Tap(*s->nextButton);
+  }
+  const double choice = Now();
+  RunUntil(choice + 1.1);
+  EXPECT_EQ(TextOf(s->earnCoinText.get()), c.earned);
+  RunUntil(choice + 3.1);
+  EXPECT_EQ(profile->CoinAmount(), 2147483647);
+  EXPECT_TRUE(profile->Stacks()->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, CompleteTopSaleTest,
+    ::testing::Values(TopSaleCase{"LargestMultiplier", {{"apple", 40}, {"orange", 45}}, 0, 2147483647, true, "135",
+                                  "+2147483647"},
+                      TopSaleCase{"BalanceNearTheTop", {{"apple", 40}, {"orange", 45}}, 2147483600, 3, false, "135", "+135"},
+                      TopSaleCase{"RowsBeyondTheTop", {{"apple", 2147483000}, {"orange", 2147483000}}, 0, 2, false,
+                                  "2147483647", "+2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The unlock page --------------------------------------------------------------------------
 
 struct UnlockCase {

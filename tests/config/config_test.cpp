@@ -181,7 +181,7 @@ TEST_F(ConfigTest, IntegersAreReadAs64BitsAndKeepTheirLow32) {
   struct Case {
     const char* name;
     json value;
-    int expected;
+    int expected;  // 0: the key's default answers
   } cases[] = {
       {"small", 3, 3},
       {"2^32 + 7", int64_t{4294967303}, 7},
@@ -189,17 +189,63 @@ TEST_F(ConfigTest, IntegersAreReadAs64BitsAndKeepTheirLow32) {
       {"2^32 - 1", int64_t{4294967295}, -1},
       {"-1", -1, -1},
       {"-(2^32) - 2", int64_t{-4294967298}, -2},
-      {"text falls back", "12", 2},
-      {"a fraction falls back", 3.9, 2},
+      {"text falls back", "12", 0},
+      {"a fraction falls back", 3.9, 0},
   };
   remote->defaults = Config::DefaultTable();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    remote->bring({{"reward_multiplier", c.value}, {"games_for_rating", c.value}});
+    remote->bring({{"continue_count_down_time", c.value}, {"mini_xpromo_start_hour", c.value}});
     Config* fresh = eng::Object::create("Config")->addComponent<Config>();
     fresh->OnFetchCompleted();
-    EXPECT_EQ(fresh->RewardMultiplier, c.expected);
-    EXPECT_EQ(fresh->GamesForRating, c.expected == 2 ? 10 : c.expected);
+    EXPECT_EQ(fresh->ContinueCountDownTime, c.expected ? c.expected : 5);
+    EXPECT_EQ(fresh->MiniXPromoStartHour, c.expected ? c.expected : -1);
+  }
+}
+
+TEST_F(ConfigTest, ValuesThatWouldBreakTheEconomyFallBackToTheirDefaultsWithALogLine) {
+  struct Case {
+    const char* key;
+    json value;
+    double (*field)(const Config&);
+    double expected;
+    bool fallsBack;
+  };
+  const auto multiplier = [](const Config& c) { return static_cast<double>(c.RewardMultiplier); };
+  const auto gamesForAds = [](const Config& c) { return static_cast<double>(c.GamesForInterstitial); };
+  const auto gamesForRating = [](const Config& c) { return static_cast<double>(c.GamesForRating); };
+  const auto capping = [](const Config& c) { return static_cast<double>(c.InterstitialCappingTime); };
+  const auto firstCapping = [](const Config& c) { return static_cast<double>(c.FirstInterstitialCappingTime); };
+  const auto videoCapping = [](const Config& c) { return static_cast<double>(c.InterstitialRewardedVideoCappingTime); };
+  const Case cases[] = {
+      {"reward_multiplier", -5, multiplier, 2, true},
+      {"reward_multiplier", 0, multiplier, 2, true},
+      {"reward_multiplier", int64_t{4294967296}, multiplier, 2, true},  // its low 32 bits are 0
+      {"reward_multiplier", int64_t{4294967303}, multiplier, 7, false},
+      {"reward_multiplier", 1, multiplier, 1, false},
+      {"reward_multiplier", 2147483647, multiplier, 2147483647, false},
+      {"games_for_interstitial", 0, gamesForAds, 10, true},
+      {"games_for_interstitial", -3, gamesForAds, 10, true},
+      {"games_for_interstitial", 1, gamesForAds, 1, false},
+      {"games_for_rating", 0, gamesForRating, 10, true},
+      {"games_for_rating", 1, gamesForRating, 1, false},
+      {"interstitial_capping_time", -1, capping, 60, true},
+      {"interstitial_capping_time", -0.25, capping, 60, true},
+      {"interstitial_capping_time", 0, capping, 0, false},
+      {"first_interstitial_capping_time", -30, firstCapping, 60, true},
+      {"first_interstitial_capping_time", 0.5, firstCapping, 0.5, false},
+      {"interstitial_reward_capping_time", -1e300, videoCapping, 30, true},
+      {"interstitial_reward_capping_time", 0, videoCapping, 0, false},
+  };
+  remote->defaults = Config::DefaultTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+    logLines.clear();
+    remote->bring({{c.key, c.value}});
+    Config* fresh = eng::Object::create("Config")->addComponent<Config>();
+    fresh->OnFetchCompleted();
+    EXPECT_DOUBLE_EQ(c.field(*fresh), c.expected);
+    EXPECT_EQ(logCount(std::string("warning: [Config] remote \"") + c.key + "\""), c.fallsBack ? 1 : 0);
   }
 }
 

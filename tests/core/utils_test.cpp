@@ -11,8 +11,13 @@
 #include "platform/services/desktop_device.h"
 #include "platform/storage/data_directory.h"
 
-#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 using namespace Kelu;
@@ -146,6 +151,25 @@ TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
   eng::Platform::setDevice(nullptr);
   eng::storage::DataDirectory::setOverride(std::nullopt);
   std::filesystem::remove_all(dir);
+}
+
+TEST(UtilsDevice, OpeningLinksLeavesNoChildProcessBehind) {
+  // An opener of our own that ends at once, as xdg-open does once the browser has the link.
+  const auto bin = std::filesystem::temp_directory_path() / ("zandor-opener-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+
+  eng::DesktopDevice device;
+  device.setOpenLinks(true);
+  for (int tap = 0; tap < 3; ++tap) device.openUrl("https://example.org/page?id=1&b=$(x)");
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD) << "a child process of the game is left";
+
+  ::setenv("PATH", path.c_str(), 1);
+  std::filesystem::remove_all(bin);
 }
 
 }  // namespace

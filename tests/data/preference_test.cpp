@@ -22,7 +22,7 @@ class PreferenceTest : public DataTest {
 
 TEST_F(PreferenceTest, StoredIntegersReadAsSwitchesAndCounters) {
   struct Case {
-    std::vector<std::pair<const char*, int>> stored;
+    std::vector<std::pair<const char*, KeyValueStore::Value>> stored;
     bool sfx, vibration;
     int playCount;
     bool ratingShown;
@@ -34,10 +34,19 @@ TEST_F(PreferenceTest, StoredIntegersReadAsSwitchesAndCounters) {
       {{{"OPTION_SFX", -1}, {"PlayCount", 7}, {"RatingRequestShown", 1}}, false, true, 7, true},
       {{{"PlayCount", -3}, {"RatingRequestShown", 5}}, true, true, -3, true},
       {{{"RatingRequestShown", 0}}, true, true, 0, false},
+      // Written as floats by another build: whole ones count as their integer, others not at all.
+      {{{"OPTION_SFX", 0.f}, {"OPTION_VIBRATION", 1.f}, {"PlayCount", 7.f}, {"RatingRequestShown", 1.f}},
+       false, true, 7, true},
+      {{{"OPTION_SFX", -0.5f}, {"PlayCount", 2.5f}}, true, true, 0, false},
   };
   for (const Case& c : cases) {
     KeyValueStore::shared().deleteAll();
-    for (auto& [key, value] : c.stored) KeyValueStore::shared().setInt(key, value);
+    for (auto& [key, value] : c.stored) {
+      if (const int* i = std::get_if<int>(&value))
+        KeyValueStore::shared().setInt(key, *i);
+      else
+        KeyValueStore::shared().setFloat(key, std::get<float>(value));
+    }
     Restart();
     EXPECT_EQ(Pref().SfxOn(), c.sfx);
     EXPECT_EQ(Pref().VibrationOn(), c.vibration);

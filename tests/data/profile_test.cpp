@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -368,6 +369,25 @@ TEST_F(ProfileTest, AnUnreadableSaveFileIsKeptAsideAndANewPlayerStarts) {
     Frame();
     ASSERT_TRUE(OnDisk()) << c.name;
     EXPECT_EQ(OnDisk()->level, 1) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, TheLastFiveUnreadableSaveFilesAreKept) {
+  for (int damage = 1; damage <= 7; ++damage) {
+    WriteAll(SaveFile(), "damage " + std::to_string(damage));
+    Restart();
+    EXPECT_EQ(P().Level(), 1);  // loads, as a new player
+    Frame();
+  }
+  Strings kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir_))
+    if (entry.path().filename().string().rfind("save.dat.bad", 0) == 0) kept.push_back(entry.path().filename());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (Strings{"save.dat.bad", "save.dat.bad.1", "save.dat.bad.2", "save.dat.bad.3", "save.dat.bad.4"}));
+  // The newest first; the two oldest were dropped.
+  for (int n = 0; n < 5; ++n) {
+    const std::string name = "save.dat.bad" + (n ? "." + std::to_string(n) : std::string());
+    EXPECT_EQ(ReadAll(dataDir_ / name), "damage " + std::to_string(7 - n)) << name;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <set>
 #include <typeinfo>
 
@@ -110,13 +111,14 @@ TEST_F(ShopTest, UnlockableSkinNeedsStrictlyMoreCoinsAndIsNeitherOwnedNorOffered
 
 TEST_F(ShopTest, LevelRulesForSkins) {
   UseCatalogue({{"l0", 0, 0, 0}, {"l10", 0, 10, 1}, {"l14", 0, 14, 2}, {"l12", 0, 12, 3}, {"l11", 0, 11, 4},
-                {"l5", 0, 5, 5}, {"l6", 0, 6, 6}, {"l-2", 0, -2, 7}});
+                {"l5", 0, 5, 5}, {"l6", 0, 6, 6}, {"l-2", 0, -2, 7}, {"top", 0, INT_MAX, 8}, {"bottom", 0, INT_MIN, 9}});
   struct Near {
     int level;
     const char* skin;
   };
   for (const Near& n : {Near{10, "l12"}, Near{11, "l14"}, Near{13, "l14"}, Near{14, "(none)"}, Near{4, "l5"},
-                        Near{1, "(none)"}, Near{-5, "l-2"}, Near{-3, "l-2"}, Near{-2, "(none)"}})
+                        Near{1, "(none)"}, Near{-5, "l-2"}, Near{-3, "l-2"}, Near{-2, "(none)"},
+                        Near{INT_MAX - 1, "top"}, Near{INT_MAX, "(none)"}})
     EXPECT_EQ(Id(S().GetNearCharacter(n.level)), n.skin) << "near " << n.level;
 
   EXPECT_EQ(Id(S().GetItemByLevel(11)), "l11");
@@ -128,6 +130,10 @@ TEST_F(ShopTest, LevelRulesForSkins) {
   EXPECT_EQ(Id(S().GetNextCharacter()), "l6");
   P().SetLevel(12);
   EXPECT_EQ(Id(S().GetNewCharacter()), "l12");
+  EXPECT_EQ(Id(S().GetNextCharacter()), "(none)");
+  // Nothing comes after the last level.
+  P().SetLevel(INT_MAX);
+  EXPECT_EQ(Id(S().GetNewCharacter()), "top");
   EXPECT_EQ(Id(S().GetNextCharacter()), "(none)");
 }
 

@@ -2,6 +2,8 @@
 // file, the key-value store and the analytics log are read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -236,5 +238,67 @@ TEST_F(GameRun, DecliningTheReviveRightAfterAClosedVideoStillRebuildsTheLevel) {
   EXPECT_TRUE(rebuiltPlays);
   EXPECT_TRUE(shieldDownAtEnd);
 }
+
+}  // namespace
+
+namespace {
+
+// A save or counter at the top of its range: the bot wins one level from it, and the player keeps
+// everything, stopped at the largest value instead of wrapped.
+struct TopCase {
+  const char* name;
+  Kelu::UserData save;
+  int playCount;
+  // After the won level.
+  int level, coins, playCountAfter;
+};
+
+Kelu::UserData Record(int level, int score, int coins, std::vector<Kelu::FruitStack> stacks = {}) {
+  Kelu::UserData d = Kelu::UserData::New();
+  d.level = level;
+  d.score = d.bestScore = score;
+  d.nCoins = coins;
+  d.stacks = std::move(stacks);
+  return d;
+}
+
+void PrintTo(const TopCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kMax = 2147483647;
+
+class TopOfTheRange : public GameRun, public ::testing::WithParamInterface<TopCase> {};
+
+TEST_P(TopOfTheRange, AWonLevelKeepsEverythingTheSaveHeld) {
+  const TopCase& c = GetParam();
+  // Pipes of one width and no obstacles: the bot wins at any level.
+  UsePatterns(R"({"patterns": [{"minLevel": 0, "maxLevel": 0, "pipes": [{"radius": 0.5}, {"radius": 0.5}]}]})");
+  ASSERT_TRUE(Kelu::SaveFile::Write(dir / "data" / "save.dat", c.save, Kelu::BuildSettings::PASSPHASE));
+  // The rating request was answered long ago.
+  std::ofstream(dir / "data" / "prefs.json") << "{\"PlayCount\": " << c.playCount << ", \"RatingRequestShown\": 1}";
+  int layersToCut = 0;
+  const Kelu::RunResult r = Play(Kelu::RunPlan{true, 3, 1}, 60 * 120, "", [&](eng::Engine&, long) {
+    if (const Kelu::Gameplay* g = Kelu::Gameplay::Instance()) layersToCut = std::max(layersToCut, g->LayerInLevel());
+  });
+  ASSERT_EQ(r.won, 1);
+  EXPECT_EQ(layersToCut, std::min(int64_t{c.save.level} * 2 + 28, int64_t{100}));
+  const Kelu::UserData save = Save();
+  EXPECT_EQ(save.level, c.level);
+  // The level's points come on top of the score it started from.
+  EXPECT_GE(save.score, c.save.score);
+  EXPECT_EQ(save.bestScore, std::max(save.score, c.save.bestScore));
+  EXPECT_EQ(save.nCoins, c.coins);
+  EXPECT_EQ(Prefs().value("PlayCount", 0), c.playCountAfter);
+  EXPECT_TRUE(Has(Events(), "level_" + std::to_string(c.save.level) + "_complete"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, TopOfTheRange,
+    ::testing::Values(TopCase{"LevelAtTheTop", Record(kMax, 0, 0), 0, kMax, 0, 1},
+                      TopCase{"LevelWhoseLayerTargetPassesTheTop", Record(1073741810, 0, 0), 0, 1073741811, 0, 1},
+                      TopCase{"ScoreAtTheTop", Record(2, 2147483600, 0), 0, 3, 0, 1},
+                      TopCase{"BalanceAtTheTopSellsAFullBox", Record(2, 0, 2147483600, {{"apple", 1000}, {"apple", 1000}}),
+                              0, 3, kMax, 1},
+                      TopCase{"PlayCountAtTheTop", Record(2, 0, 0), kMax, 3, 0, kMax}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

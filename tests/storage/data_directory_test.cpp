@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -93,6 +99,31 @@ TEST_F(DataDirectoryCurrent, UsesTheOverrideAndCreatesTheDirectory) {
   DataDirectory::setOverride(dir_ / "other");
   EXPECT_EQ(DataDirectory::current(), dir_ / "other");
   EXPECT_TRUE(fs::is_directory(dir_ / "other"));
+}
+
+TEST_F(DataDirectoryCurrent, RemovesTheTemporaryFilesOfWritesThatWereCutOff) {
+  // A process that has ended, as a killed game has.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string gone = std::to_string(ended), self = std::to_string(::getpid()),
+                    other = std::to_string(::getppid());
+
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  const std::vector<std::string> stale = {".save.dat.tmp" + gone + "-0", ".prefs.json.tmp" + gone + "-17",
+                                          ".save.dat.tmp" + self + "-3"};
+  const std::vector<std::string> kept = {".save.dat.tmp" + other + "-1",  // another running game may be writing
+                                         "save.dat", ".hidden", "notes.tmp" + gone + "-2", ".x.tmp" + gone + "a-1"};
+  for (const auto& name : stale) std::ofstream(data / name) << "half a write";
+  for (const auto& name : kept) std::ofstream(data / name) << "keep";
+
+  DataDirectory::setOverride(data);
+  EXPECT_EQ(DataDirectory::current(), data);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(data), expected);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(Prefs, IntsAndFloatsStayApartInTheFile) {
   store.setInt("whole", 3);
   store.setFloat("wholeFloat", 3.0f);
   store.setFloat("fraction", 0.7f);
+  store.setFloat("huge", 1e20f);
   const nlohmann::json json = onDisk();
   EXPECT_TRUE(json["whole"].is_number_integer());
   EXPECT_TRUE(json["wholeFloat"].is_number_float());
@@ -72,9 +73,12 @@ TEST_F(Prefs, IntsAndFloatsStayApartInTheFile) {
   const KeyValueStore reread(file());
   EXPECT_EQ(reread.getInt("whole"), 3);
   EXPECT_EQ(reread.getFloat("wholeFloat"), 3.0f);
-  // Asking for the other type gives the default, in both directions.
+  // Asking for the other type gives the default.
   EXPECT_EQ(reread.getFloat("whole", -1.0f), -1.0f);
-  EXPECT_EQ(reread.getInt("wholeFloat", -1), -1);
+  EXPECT_EQ(reread.getInt("fraction", -1), -1);
+  // Except that a whole float is that integer, as other writers store 0 as 0.0.
+  EXPECT_EQ(reread.getInt("wholeFloat", -1), 3);
+  EXPECT_EQ(reread.getInt("huge", -1), -1);  // whole, but no int
   EXPECT_TRUE(reread.hasKey("whole") && reread.hasKey("wholeFloat"));
 }
 
@@ -112,17 +116,54 @@ TEST_F(Prefs, ExtremeValuesSurviveTheFileBitForBit) {
   }
 }
 
-TEST_F(Prefs, DamagedFileIsAnEmptyStoreWithOneWarningAndIsRepairedByTheNextSet) {
-  const char* const damaged[] = {"", "not json", "[1, 2]", "42", "{\"OPTION_SFX\": ", "{\"a\": 1} {}", "\xff\xfe"};
-  for (const char* content : damaged) {
-    SCOPED_TRACE(content);
-    put(content);
+TEST_F(Prefs, ADamagedFileKeepsEveryEntryStillWholeAndIsKeptAside) {
+  using nlohmann::json;
+  const std::string whole = "{\n  \"OPTION_MUSIC\": 1,\n  \"OPTION_SFX\": 0,\n  \"OPTION_VIBRATION\": 0,\n"
+                            "  \"PlayCount\": 12,\n  \"RatingRequestShown\": 1\n}\n";
+  std::string badByteInAKey = whole;
+  badByteInAKey[whole.find("SFX")] = '\x01';
+  std::string badByteInANumber = whole;
+  badByteInANumber[whole.find("12")] = 'x';
+  const struct Case {
+    const char* name;
+    std::string content;
+    json kept;
+  } cases[] = {
+      {"empty", "", json::object()},
+      {"not json", "not json", json::object()},
+      {"an array", "[1, 2]", json::object()},
+      {"a number", "42", json::object()},
+      {"not UTF-8", "\xff\xfe", json::object()},
+      {"cut in a value", "{\"OPTION_SFX\": ", json::object()},
+      {"cut in the next key", whole.substr(0, whole.find("\"PlayCount")) + "\"Pla",
+       {{"OPTION_MUSIC", 1}, {"OPTION_SFX", 0}, {"OPTION_VIBRATION", 0}}},
+      {"a bad byte in a key", badByteInAKey,
+       {{"OPTION_MUSIC", 1}, {"OPTION_VIBRATION", 0}, {"PlayCount", 12}, {"RatingRequestShown", 1}}},
+      {"a bad byte in a number", badByteInANumber,
+       {{"OPTION_MUSIC", 1}, {"OPTION_SFX", 0}, {"OPTION_VIBRATION", 0}, {"RatingRequestShown", 1}}},
+      {"a missing comma", R"({"OPTION_SFX": 0 "PlayCount": 7, "tunning_Speed": 2.5})",
+       {{"PlayCount", 7}, {"tunning_Speed", 2.5}}},
+      {"trailing garbage", "{\"a\": 1} {}", {{"a", 1}}},
+      {"a text value among them", R"({"a": "x", "b": 3, ]]})", {{"b", 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file());
+    put(c.content);
     warnings_.clear();
     KeyValueStore store(file());
-    EXPECT_FALSE(store.hasKey("OPTION_SFX"));
+    EXPECT_EQ(json::parse(KeyValueStore::serialize(store.entries())), c.kept);
     EXPECT_EQ(warnings_.size(), 1u);
+    // The damaged file is kept as it was; what was still whole is written back at once.
+    EXPECT_EQ(eng::storage::readText(dir_ / "prefs.json.bad"), c.content);
+    if (c.kept.empty())
+      EXPECT_FALSE(fs::exists(file()));
+    else
+      EXPECT_EQ(onDisk(), c.kept);
     store.setInt("OPTION_SFX", 1);
-    EXPECT_EQ(onDisk(), (nlohmann::json{{"OPTION_SFX", 1}}));
+    json after = c.kept;
+    after["OPTION_SFX"] = 1;
+    EXPECT_EQ(onDisk(), after);
   }
 }
 

@@ -20,4 +20,9 @@ inline void error(std::string_view message) { write(Level::Error, message); }
 
 const char* levelName(Level level);
 
+// Text that came from outside (remote settings, a server's answer) as a line may carry it: at
+// most `limit` bytes of it, cut at a character boundary and followed by how much was left out,
+// with control characters written as \xNN so that it can never break or forge a line.
+std::string excerpt(std::string_view text, size_t limit = 200);
+
 }  // namespace eng::log

@@ -83,13 +83,14 @@ void DesktopAdNetwork::init(const std::string& appKey) {
   if (initialized_) return;
   appKey_ = appKey;
   initialized_ = true;
-  log::info("Ad network: started with app key '" + appKey + "'");
+  // The key comes from the remote settings.
+  log::info("Ad network: started with app key '" + log::excerpt(appKey, 64) + "'");
   loadRewardedVideo(behaviour_.loadSeconds);
 }
 
 void DesktopAdNetwork::validateIntegration() {
   log::info(std::string("Ad network integration: desktop network, ") + (initialized_ ? "initialised" : "not initialised") +
-            ", app key '" + appKey_ + "', user id '" + userId_ + "'");
+            ", app key '" + log::excerpt(appKey_, 64) + "', user id '" + log::excerpt(userId_, 64) + "'");
 }
 
 std::optional<AdError> DesktopAdNetwork::drawLoad(float fillRate) {

@@ -4,7 +4,9 @@
 #include "platform/scene/runtime.h"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <errno.h>
 #include <spawn.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 extern char** environ;
 #endif
@@ -56,14 +58,18 @@ void DesktopDevice::openUrl(const std::string& url) {
   log::info("Open link: " + url);
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
   if (!openLinks_) return;
-  // The URL is one argument of the opener; no shell ever sees it.
+  // The opener may run as long as the browser it starts, so a shell starts it in the background
+  // and ends at once; that shell is reaped here and the opener is left to init, so no tap leaves a
+  // zombie behind. The URL is the shell's "$1": quoted, it is passed on and never parsed.
   pid_t pid = 0;
-  char opener[] = "xdg-open";
+  char shell[] = "/bin/sh", command[] = "-c", script[] = "xdg-open \"$1\" </dev/null >/dev/null 2>&1 &",
+       name[] = "zandor-open-link";
   std::string arg = url;
-  char* argv[] = {opener, arg.data(), nullptr};
-  if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) == 0) {
+  char* argv[] = {shell, command, script, name, arg.data(), nullptr};
+  if (posix_spawn(&pid, shell, nullptr, nullptr, argv, environ) == 0) {
     int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
 #endif
 }

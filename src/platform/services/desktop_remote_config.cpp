@@ -147,7 +147,7 @@ void DesktopRemoteConfig::onResponse(const net::HttpResponse& response) {
   } else {
     problem = "the answer is not a JSON object";
   }
-  log::warning("Remote config: fetch from " + behaviour_.url + " failed (" + problem + ")");
+  log::warning("Remote config: fetch from " + behaviour_.url + " failed (" + log::excerpt(problem) + ")");
   finish(FetchStatus::Failure);
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/base/log.h"
+#include "platform/storage/files.h"
 
 namespace eng::storage {
 namespace {
@@ -56,6 +57,9 @@ const fs::path& DataDirectory::current() {
     fs::create_directories(*s.resolved, error);
     if (error)
       log::warning("storage: cannot create the data directory " + s.resolved->string() + ": " + error.message());
+    // A write cut off by a kill or a power loss leaves its temporary file behind.
+    if (const int stale = removeStaleTemporaries(*s.resolved))
+      log::info("storage: removed " + std::to_string(stale) + " temporary files of writes that were cut off");
   }
   return *s.resolved;
 }

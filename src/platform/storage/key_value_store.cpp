@@ -61,7 +61,51 @@ std::optional<KeyValueStore::Value> toValue(const nlohmann::json& json) {
   return std::nullopt;
 }
 
+size_t skipSpace(std::string_view text, size_t at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+  return at;
+}
+
+// The end of the string literal that opens at `at` (just past its closing quote), or npos. Raw
+// control characters cannot be part of one.
+size_t stringEnd(std::string_view text, size_t at) {
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) return std::string_view::npos;
+    if (c == '\\') ++i;
+    else if (c == '"') return i + 1;
+  }
+  return std::string_view::npos;
+}
+
+size_t numberEnd(std::string_view text, size_t at) {
+  while (at < text.size() && std::string_view("+-.0123456789eE").find(text[at]) != std::string_view::npos) ++at;
+  return at;
+}
+
 }  // namespace
+
+// A key string, a colon and a number that ends at a comma or the closing brace; anything else is
+// skipped, looking for the next quote.
+KeyValueStore::Entries KeyValueStore::salvage(std::string_view text) {
+  Entries entries;
+  for (size_t at = text.find('"'); at != std::string_view::npos; at = text.find('"', at + 1)) {
+    const size_t keyEnd = stringEnd(text, at);
+    if (keyEnd == std::string_view::npos) continue;
+    const size_t colon = skipSpace(text, keyEnd);
+    if (colon >= text.size() || text[colon] != ':') continue;
+    const size_t number = skipSpace(text, colon + 1);
+    const size_t end = numberEnd(text, number);
+    const size_t next = skipSpace(text, end);
+    if (end == number || next >= text.size() || (text[next] != ',' && text[next] != '}')) continue;
+    const auto key = parseJson(text.substr(at, keyEnd - at));
+    const auto value = parseJson(text.substr(number, end - number));
+    if (!key || !key->is_string() || !value) continue;
+    if (auto v = toValue(*value)) entries.insert_or_assign(key->get<std::string>(), *v);
+    at = next;
+  }
+  return entries;
+}
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code error;
@@ -70,10 +114,21 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     return;
   }
   const auto text = readText(file_);
+  if (!text) {
+    log::warning("storage: preferences at " + file_.string() + " are unreadable; starting empty");
+    return;
+  }
   size_t dropped = 0;
-  auto parsed = text ? parse(*text, &dropped) : std::nullopt;
+  auto parsed = parse(*text, &dropped);
   if (!parsed) {
-    log::warning("storage: preferences at " + file_.string() + " are unreadable or damaged; starting empty");
+    // Damaged: keep what is still whole, and the file itself for support.
+    entries_ = salvage(*text);
+    std::string why;
+    const auto aside = keepAside(file_, kDamagedSuffix, kDamagedKept, &why);
+    log::warning("storage: preferences at " + file_.string() + " are damaged; read the " +
+                 std::to_string(entries_.size()) + " entries still whole and " +
+                 (aside ? "kept the file as " + aside->string() : "could not keep the file aside: " + why));
+    if (aside && !entries_.empty()) save();
     return;
   }
   entries_ = std::move(*parsed);
@@ -94,8 +149,11 @@ KeyValueStore& KeyValueStore::shared() {
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
   const auto it = entries_.find(key);
   if (it == entries_.end()) return defaultValue;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : defaultValue;
+  if (const int* value = std::get_if<int>(&it->second)) return *value;
+  // Some writers store every number as a float: 0.0 is still the integer 0.
+  const float f = std::get<float>(it->second);
+  const bool whole = std::floor(f) == f && f >= -2147483648.0f && f < 2147483648.0f;
+  return whole ? static_cast<int>(f) : defaultValue;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float defaultValue) const {

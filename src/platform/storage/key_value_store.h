@@ -3,10 +3,13 @@
 // (prefs.json in the data directory), rewritten atomically on every change.
 //
 // Types are kept apart, as in the mainstream engines: an int is written as 3, a float always
-// with a fraction or exponent (3.0, 0.7, 1e+20). getInt of a key holding a float, and getFloat
-// of a key holding an int, give the default. Setting a key replaces its value and its type.
-// A missing file is an empty store; so is a damaged one (with a warning). Entries that are not
-// numbers, or ints outside 32 bits, are dropped on load with one warning.
+// with a fraction or exponent (3.0, 0.7, 1e+20). getFloat of a key holding an int gives the
+// default; getInt of a key holding a float gives it only when the float is not a whole number
+// (other writers store 0 as 0.0). Setting a key replaces its value and its type.
+// A missing file is an empty store. A damaged one is moved aside (prefs.json.bad, the last few
+// kept) and the store keeps every entry that was still whole, written back at once, with a
+// warning. Entries that are not numbers, or ints outside 32 bits, are dropped on load with one
+// warning.
 // Main thread only.
 #include <filesystem>
 #include <map>
@@ -18,6 +21,9 @@
 namespace eng::storage {
 
 inline constexpr const char* kPrefsFileName = "prefs.json";
+// A damaged preferences file is kept as prefs.json.bad, the ones before it as .bad.1 ... .bad.4.
+inline constexpr const char* kDamagedSuffix = ".bad";
+inline constexpr int kDamagedKept = 5;
 
 class KeyValueStore {
  public:
@@ -52,6 +58,8 @@ class KeyValueStore {
   // counts the entries it had to drop in `dropped`.
   static std::string serialize(const Entries& entries);
   static std::optional<Entries> parse(std::string_view text, size_t* dropped = nullptr);
+  // The entries of a damaged text that are still whole, each a 32-bit int or a float.
+  static Entries salvage(std::string_view text);
 
  private:
   void changed();
