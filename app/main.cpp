@@ -10,7 +10,6 @@
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
-#include "platform/render/renderer.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_remote_config.h"
@@ -31,35 +30,12 @@ int runDesktop(const zandor::Options& options) {
     std::fprintf(stderr, "zandor: cannot open the game window: %s\n", why.c_str());
     return 1;
   }
-  eng::EngineOptions engineOptions;
-  engineOptions.seed = options.seed;
-  engineOptions.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
-  const glm::ivec2 size = host.drawableSize();
-  engineOptions.screenWidth = size.x;
-  engineOptions.screenHeight = size.y;
-  eng::Engine engine(engineOptions);
-  auto renderer = eng::Renderer::create(host.renderTarget(), {}, &why);
-  if (!renderer) {
-    std::fprintf(stderr, "zandor: cannot draw: %s\n", why.c_str());
-    return 1;
-  }
-  host.attachRenderer(renderer.get());
-  engine.attachRenderer(std::move(renderer));
+  eng::LoopOptions loop;
+  loop.engine.seed = options.seed;
+  loop.engine.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
+  loop.frameLimit = zandor::frameLimit(options);
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
-  eng::Runtime& runtime = engine.runtime();
-  app.start(runtime);
-  if (!runtime.scenes().loadNow(app.firstScene())) return 1;
-  long frames = 0;
-  const long limit = options.frames;
-  host.run(runtime, [&](float dt) {
-    app.beforeFrame(runtime);
-    engine.frame(dt);
-    app.afterFrame(runtime);
-    if (limit > 0 && ++frames >= limit) runtime.quit();
-  });
-  app.stop(runtime);
-  host.attachRenderer(nullptr);
-  return 0;
+  return host.run(app, std::move(loop));
 }
 
 }  // namespace
@@ -90,7 +66,7 @@ int main(int argc, char** argv) {
   if (!options.headless) return runDesktop(options);
 
   eng::HeadlessOptions headless;
-  headless.frames = options.frames > 0 ? options.frames : 600;
+  headless.frames = zandor::frameLimit(options);
   headless.dt = options.dt;
   headless.seed = options.seed;
   headless.screenshots = options.screenshots;
@@ -102,7 +78,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.levels > 0 && options.frames <= 0) headless.frames = 60L * 60 * 30;  // half an hour of play at most
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;

@@ -174,8 +174,8 @@ TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
   SaveAtLevel(2);
   int crashedIn = 0, revivedIn = 0;
   bool asked = false;
-  // Hold into the wide pipe, then take the revive offer the way its button does.
-  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 1}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
+  // Hold into the wide pipe, then take the revive offer the way its button does; 40 s of play.
+  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 0}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
                                  [&](eng::Engine&, long) {
                                    Kelu::Gameplay* g = Kelu::Gameplay::Instance();
                                    if (!g) return;
