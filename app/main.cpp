@@ -10,14 +10,26 @@
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
-#include "platform/services/ad_service.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/services.h"
-#include "platform/storage/data_directory.h"
-#include "platform/scene/runtime.h"
 
 namespace {
+
+// The outside services the command line chose; the rest are the desktop ones.
+eng::ServicesDef describeServices(const zandor::Options& options) {
+  eng::ServicesDef services;
+  if (!options.dataDir.empty()) services.dataDirectory = options.dataDir;
+  if (!options.remoteConfig.empty())
+    services.remoteConfig =
+        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig});
+  // A scripted headless run has nobody to close an ad, so its ads close themselves by default;
+  // the bot and a player close them like anyone would.
+  std::string ads = options.ads;
+  if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
+  if (!ads.empty()) services.ads = std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads));
+  return services;
+}
 
 // The game in a window: SDL events in, GLES frames out, sound on the default device.
 int runDesktop(const zandor::Options& options) {
@@ -33,6 +45,7 @@ int runDesktop(const zandor::Options& options) {
   eng::LoopOptions loop;
   loop.engine.seed = options.seed;
   loop.engine.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
+  loop.engine.services = describeServices(options);
   loop.frameLimit = zandor::frameLimit(options);
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
   return host.run(app, std::move(loop));
@@ -53,16 +66,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options.dataDir.empty()) eng::storage::DataDirectory::setOverride(options.dataDir);
-  if (!options.remoteConfig.empty())
-    eng::Services::setRemoteConfig(
-        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig}));
-  // A scripted headless run has nobody to close an ad, so its ads close themselves by default;
-  // the bot and a player close them like anyone would.
-  std::string ads = options.ads;
-  if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
-  if (!ads.empty())
-    eng::AdNetwork::set(std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads)));
   if (!options.headless) return runDesktop(options);
 
   eng::HeadlessOptions headless;
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
   headless.dt = options.dt;
   headless.seed = options.seed;
   headless.screenshots = options.screenshots;
+  headless.services = describeServices(options);
   if (!options.touchScript.empty()) {
     std::string error;
     headless.script = eng::TouchScript::load(options.touchScript, &error);

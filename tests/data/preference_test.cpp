@@ -36,8 +36,8 @@ TEST_F(PreferenceTest, StoredIntegersReadAsSwitchesAndCounters) {
       {{{"RatingRequestShown", 0}}, true, true, 0, false},
   };
   for (const Case& c : cases) {
-    KeyValueStore::shared().deleteAll();
-    for (auto& [key, value] : c.stored) KeyValueStore::shared().setInt(key, value);
+    rt().services().preferences().deleteAll();
+    for (auto& [key, value] : c.stored) rt().services().preferences().setInt(key, value);
     Restart();
     EXPECT_EQ(Pref().SfxOn(), c.sfx);
     EXPECT_EQ(Pref().VibrationOn(), c.vibration);
@@ -60,8 +60,8 @@ TEST_F(PreferenceTest, MusicFollowsTheRemoteDefaultUntilThePlayerChooses) {
       {3, false, true, true},
   };
   for (const Case& c : cases) {
-    KeyValueStore::shared().deleteAll();
-    if (c.stored) KeyValueStore::shared().setInt(Preference::OPTION_MUSIC, *c.stored);
+    rt().services().preferences().deleteAll();
+    if (c.stored) rt().services().preferences().setInt(Preference::OPTION_MUSIC, *c.stored);
     Restart();
     EXPECT_EQ(Pref().MusicOn(), c.atStart);
     Config::Instance()->DefaultMusic = c.remoteDefault;
@@ -76,7 +76,7 @@ TEST_F(PreferenceTest, SettersWriteTheirKeyAndSurviveARestart) {
   Pref().SetMusicOn(true);
   Stats().SetPlayCount(12);
   Stats().SetRatingRequestShown(true);
-  EXPECT_EQ(KeyValueStore::shared().entries(),
+  EXPECT_EQ(rt().services().preferences().entries(),
             (KeyValueStore::Entries{{"OPTION_MUSIC", 1},
                                     {"OPTION_SFX", 0},
                                     {"OPTION_VIBRATION", 0},
@@ -93,8 +93,8 @@ TEST_F(PreferenceTest, SettersWriteTheirKeyAndSurviveARestart) {
 
   Pref().SetVibrationOn(true);
   Stats().SetRatingRequestShown(false);
-  EXPECT_EQ(KeyValueStore::shared().getInt("OPTION_VIBRATION"), 1);
-  EXPECT_EQ(KeyValueStore::shared().getInt("RatingRequestShown"), 0);
+  EXPECT_EQ(rt().services().preferences().getInt("OPTION_VIBRATION"), 1);
+  EXPECT_EQ(rt().services().preferences().getInt("RatingRequestShown"), 0);
 }
 
 }  // namespace

@@ -77,22 +77,4 @@ TEST(DataDirectory, TakesTheFlagFromTheCommandLine) {
         << c.args.back();
 }
 
-class DataDirectoryCurrent : public TempDirTest {
- protected:
-  void TearDown() override {
-    DataDirectory::setOverride(std::nullopt);
-    TempDirTest::TearDown();
-  }
-};
-
-TEST_F(DataDirectoryCurrent, UsesTheOverrideAndCreatesTheDirectory) {
-  DataDirectory::setOverride(dir_ / "nested" / "data");
-  EXPECT_EQ(DataDirectory::current(), dir_ / "nested" / "data");
-  EXPECT_TRUE(fs::is_directory(dir_ / "nested" / "data"));
-
-  DataDirectory::setOverride(dir_ / "other");
-  EXPECT_EQ(DataDirectory::current(), dir_ / "other");
-  EXPECT_TRUE(fs::is_directory(dir_ / "other"));
-}
-
 }  // namespace

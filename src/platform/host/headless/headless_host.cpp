@@ -75,6 +75,7 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   loopOptions.engine.seed = options_.seed;
   loopOptions.engine.screenWidth = options_.width;
   loopOptions.engine.screenHeight = options_.height;
+  loopOptions.engine.services = options_.services;
   loopOptions.frameLimit = options_.frames;
   FrameLoop loop(app, std::move(loopOptions));
   std::unique_ptr<OffscreenContext> context;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/headless/touch_script.h"
+#include "platform/services/services.h"
 
 namespace eng {
 
@@ -23,6 +24,7 @@ struct HeadlessOptions {
   int width = 540;
   int height = 960;
   std::optional<TouchScript> script;
+  ServicesDef services;  // the outside services the run's engine is made with
   // Frames to draw offscreen and save as PNG; the host draws nothing else.
   std::vector<std::pair<long, std::string>> screenshots;
 };
