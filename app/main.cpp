@@ -10,15 +10,26 @@
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
-#include "platform/render/renderer.h"
-#include "platform/services/ad_service.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/services.h"
-#include "platform/storage/data_directory.h"
-#include "platform/scene/runtime.h"
 
 namespace {
+
+// The outside services the command line chose; the rest are the desktop ones.
+eng::ServicesDef describeServices(const zandor::Options& options) {
+  eng::ServicesDef services;
+  if (!options.dataDir.empty()) services.dataDirectory = options.dataDir;
+  if (!options.remoteConfig.empty())
+    services.remoteConfig =
+        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig});
+  // A scripted headless run has nobody to close an ad, so its ads close themselves by default;
+  // the bot and a player close them like anyone would.
+  std::string ads = options.ads;
+  if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
+  if (!ads.empty()) services.ads = std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads));
+  return services;
+}
 
 // The game in a window: SDL events in, GLES frames out, sound on the default device.
 int runDesktop(const zandor::Options& options) {
@@ -31,35 +42,13 @@ int runDesktop(const zandor::Options& options) {
     std::fprintf(stderr, "zandor: cannot open the game window: %s\n", why.c_str());
     return 1;
   }
-  eng::EngineOptions engineOptions;
-  engineOptions.seed = options.seed;
-  engineOptions.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
-  const glm::ivec2 size = host.drawableSize();
-  engineOptions.screenWidth = size.x;
-  engineOptions.screenHeight = size.y;
-  eng::Engine engine(engineOptions);
-  auto renderer = eng::Renderer::create(host.renderTarget(), {}, &why);
-  if (!renderer) {
-    std::fprintf(stderr, "zandor: cannot draw: %s\n", why.c_str());
-    return 1;
-  }
-  host.attachRenderer(renderer.get());
-  engine.attachRenderer(std::move(renderer));
+  eng::LoopOptions loop;
+  loop.engine.seed = options.seed;
+  loop.engine.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
+  loop.engine.services = describeServices(options);
+  loop.frameLimit = zandor::frameLimit(options);
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
-  eng::Runtime& runtime = engine.runtime();
-  app.start(runtime);
-  if (!runtime.scenes().loadNow(app.firstScene())) return 1;
-  long frames = 0;
-  const long limit = options.frames;
-  host.run(runtime, [&](float dt) {
-    app.beforeFrame(runtime);
-    engine.frame(dt);
-    app.afterFrame(runtime);
-    if (limit > 0 && ++frames >= limit) runtime.quit();
-  });
-  app.stop(runtime);
-  host.attachRenderer(nullptr);
-  return 0;
+  return host.run(app, std::move(loop));
 }
 
 }  // namespace
@@ -77,23 +66,14 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options.dataDir.empty()) eng::storage::DataDirectory::setOverride(options.dataDir);
-  if (!options.remoteConfig.empty())
-    eng::Services::setRemoteConfig(
-        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{options.remoteConfig}));
-  // A scripted headless run has nobody to close an ad, so its ads close themselves by default;
-  // the bot and a player close them like anyone would.
-  std::string ads = options.ads;
-  if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
-  if (!ads.empty())
-    eng::AdNetwork::set(std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads)));
   if (!options.headless) return runDesktop(options);
 
   eng::HeadlessOptions headless;
-  headless.frames = options.frames > 0 ? options.frames : 600;
+  headless.frames = zandor::frameLimit(options);
   headless.dt = options.dt;
   headless.seed = options.seed;
   headless.screenshots = options.screenshots;
+  headless.services = describeServices(options);
   if (!options.touchScript.empty()) {
     std::string error;
     headless.script = eng::TouchScript::load(options.touchScript, &error);
@@ -102,7 +82,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.levels > 0 && options.frames <= 0) headless.frames = 60L * 60 * 30;  // half an hour of play at most
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;

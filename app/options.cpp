@@ -146,17 +146,27 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   return {options, {}};
 }
 
+long frameLimit(const Options& options) {
+  constexpr double kSecondsPerLevel = 10.0 * 60.0;
+  constexpr long kHeadlessFrames = 600;
+  if (options.frames > 0) return options.frames;
+  if (options.levels > 0) return std::lround(options.levels * kSecondsPerLevel / options.dt);
+  return options.headless ? kHeadlessFrames : 0;
+}
+
 std::string usage() {
   return "Usage: zandor [options]\n"
          "  --headless            run without a window on the virtual clock\n"
-         "  --frames N            stop after N frames (headless default 600)\n"
+         "  --frames N            stop after N frames (headless default 600; with --levels, ten\n"
+         "                        minutes of play a level)\n"
          "  --dt SECONDS          fixed frame time of a headless run (default 1/60)\n"
          "  --seed S              seed of the game's randomness (default 1)\n"
          "  --touch-script FILE   scripted touches and back-key presses (see docs/touch-script.md)\n"
          "  --screenshot F:FILE   save frame F as a PNG (may be given several times)\n"
          "  --data-dir DIR        keep the save file, preferences and logs in DIR\n"
          "  --autoplay            a bot plays (headless runs)\n"
-         "  --levels N            stop once N levels were won or lost\n"
+         "  --levels N            stop once N levels were won or lost; a run that meets its frame\n"
+         "                        limit first says so and exits with status 4\n"
          "  --summary FILE        write how the run went as JSON at exit\n"
          "  --ads MODE            ad network behaviour: fill, no-fill, fill=F, fail-load, fail-show,\n"
          "                        no-rewarded, rewarded-fill=F, auto-close (comma-separated)\n"

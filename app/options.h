@@ -32,4 +32,9 @@ struct ParseResult {
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
 
+// The frames a run may take: --frames when given; with --levels, ten minutes of game time a level
+// (a level takes about one), so that only a stuck run meets the limit; else 600 frames headless
+// and no limit in the window.
+long frameLimit(const Options& options);
+
 }  // namespace zandor

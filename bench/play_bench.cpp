@@ -12,17 +12,18 @@
 #include "gameplay/level.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
 #include "screens/scene_manager.h"
 
 namespace {
 
-std::filesystem::path FreshDataDir(const char* name) {
+// An engine whose data directory is a fresh folder of that name.
+eng::EngineOptions FreshData(const char* name) {
   auto dir = std::filesystem::temp_directory_path() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  eng::storage::DataDirectory::setOverride(dir);
-  return dir;
+  eng::EngineOptions options;
+  options.services.dataDirectory = dir;
+  return options;
 }
 
 // Runs the game until the level is being played, or gives up after `limit` frames.
@@ -38,8 +39,7 @@ bool RunToPlay(eng::Engine& engine, Kelu::ZandorApp& app, int limit = 2000) {
 }
 
 void BM_PlayFrame(benchmark::State& state) {
-  FreshDataDir("zandor-bench-play");
-  eng::Engine engine;
+  eng::Engine engine(FreshData("zandor-bench-play"));
   Kelu::ZandorApp app(Kelu::RunPlan{true, 5, 0});
   app.start(engine.runtime());
   engine.runtime().scenes().loadNow(app.firstScene());
@@ -70,8 +70,7 @@ void BM_PlayFrame(benchmark::State& state) {
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_LevelBuild(benchmark::State& state) {
-  FreshDataDir("zandor-bench-build");
-  eng::Engine engine;
+  eng::Engine engine(FreshData("zandor-bench-build"));
   Kelu::ZandorApp app;
   app.start(engine.runtime());
   engine.runtime().scenes().loadNow(app.firstScene());
@@ -94,8 +93,7 @@ BENCHMARK(BM_LevelBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ColdStart(benchmark::State& state) {
   for (auto _ : state) {
-    FreshDataDir("zandor-bench-cold");
-    eng::Engine engine;
+    eng::Engine engine(FreshData("zandor-bench-cold"));
     Kelu::ZandorApp app;
     app.start(engine.runtime());
     engine.runtime().scenes().loadNow(app.firstScene());

@@ -3,6 +3,9 @@
 add_library(zandor_options INTERFACE)
 target_compile_options(zandor_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>)
+if(ZANDOR_WERROR)
+  target_compile_options(zandor_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+endif()
 target_compile_definitions(zandor_options INTERFACE
   GLM_ENABLE_EXPERIMENTAL
   ZANDOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -13,12 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/build_settings.h"
 #include "data/save_file.h"
 #include "data/user_data.h"
 
 namespace {
 
-constexpr const char* kPassphrase = "Qovr5718";
+constexpr const char* kPassphrase = Kelu::BuildSettings::PASSPHASE;
 
 const Kelu::StartingItems& Starting() {
   static const Kelu::StartingItems items{{"ring"}, {"apple", "orange"}, true};

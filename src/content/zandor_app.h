@@ -37,6 +37,7 @@ class ZandorApp : public eng::App {
   void beforeFrame(eng::Runtime& runtime) override;
   void afterFrame(eng::Runtime& runtime) override;
   bool finished(eng::Runtime& runtime) const override;
+  bool hasGoal() const override { return plan_.levels > 0; }
   void stop(eng::Runtime& runtime) override;
 
   const RunResult& result() const { return result_; }

@@ -1,7 +1,7 @@
 #pragma once
 // Values the build supplies (CMake cache settings ZANDOR_SAVE_PASSPHRASE, ZANDOR_AD_APP_KEY, and
-// the definitions ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL); the defaults below
-// hold when a build does not set them.
+// the definitions ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL). The defaults below are
+// the only ones: CMake passes a value only when a build sets one, so nothing else repeats them.
 
 namespace Kelu {
 

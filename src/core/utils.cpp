@@ -2,11 +2,13 @@
 
 #include "data/preference.h"
 #include "platform/base/input.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/services.h"
 
 namespace Kelu {
 
 void Utils::awake() {
-  activityContext = &eng::Platform::device();
+  activityContext = &eng::Runtime::current().services().device();
   plugin = activityContext->createUtilityPlugin();
 }
 
@@ -42,7 +44,7 @@ bool Utils::TouchReleased() {
 bool Utils::IsAppInstalled(const std::string& bundleId) {
   if (bundleId.empty()) return false;
   try {
-    return eng::Platform::device().isAppInstalled(bundleId);
+    return eng::Runtime::current().services().device().isAppInstalled(bundleId);
   } catch (...) {
     return false;
   }

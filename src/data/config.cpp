@@ -10,6 +10,7 @@
 #include "core/event_manager.h"
 #include "data/preference.h"
 #include "platform/base/log.h"
+#include "platform/scene/runtime.h"
 #include "platform/services/services.h"
 
 namespace Kelu {
@@ -18,7 +19,7 @@ namespace {
 // A user property must never stop the start: a failure is logged and the start goes on.
 void SetUserProperty(const std::string& name, const std::string& value) {
   try {
-    eng::Services::analytics().setUserProperty(name, value);
+    eng::Runtime::current().services().analytics().setUserProperty(name, value);
   } catch (const std::exception& e) {
     eng::log::error("[Config] setting the analytics user property " + name + " failed: " + e.what());
   } catch (...) {
@@ -107,7 +108,7 @@ std::string Config::RoundedDecimal(float value) {
 }
 
 void Config::Init() {
-  eng::RemoteConfigService& rc = eng::Services::remoteConfig();
+  eng::RemoteConfigService& rc = eng::Runtime::current().services().remoteConfig();
   rc.setDefaults(DefaultTable());
   // The service may report from a thread of its own; the handler touches main-thread objects.
   rc.fetch([self = eng::Ref<Config>(this)](eng::FetchStatus) { OnMainThread(self, &Config::OnFetchCompleted); });
@@ -118,7 +119,7 @@ void Config::StartWithBuiltInValues() { OnMainThread(eng::Ref<Config>(this), &Co
 void Config::OnFetchCompleted() {
   if (handled) return;
   handled = true;
-  eng::RemoteConfigService& rc = eng::Services::remoteConfig();
+  eng::RemoteConfigService& rc = eng::Runtime::current().services().remoteConfig();
   rc.activate();
 
   AdAppKey = rc.getValue("ironsource_id").asString();

@@ -1,13 +1,15 @@
 #include "data/preference.h"
 
 #include "data/config.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/services.h"
 #include "platform/storage/key_value_store.h"
 #include "services/analytics.h"
 
 namespace Kelu {
 namespace {
 
-eng::storage::KeyValueStore& Store() { return eng::storage::KeyValueStore::shared(); }
+eng::storage::KeyValueStore& Store() { return eng::Runtime::current().services().preferences(); }
 
 void Log(const char* event) {
   if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(event);

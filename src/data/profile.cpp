@@ -9,7 +9,8 @@
 #include "core/event_manager.h"
 #include "data/save_file.h"
 #include "platform/base/log.h"
-#include "platform/storage/data_directory.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/services.h"
 #include "platform/storage/files.h"
 #include "shop/shop_manager.h"
 
@@ -53,7 +54,7 @@ void KeepAside(const fs::path& file) {
 }  // namespace
 
 fs::path Profile::SavePath() {
-  return fs::path(eng::storage::DataDirectory::current().string() + SAVE_FILE);
+  return fs::path(eng::Runtime::current().services().dataDirectory().string() + SAVE_FILE);
 }
 
 void Profile::awake() { LoadLocal(); }

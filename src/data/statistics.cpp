@@ -1,11 +1,13 @@
 #include "data/statistics.h"
 
 #include "platform/storage/key_value_store.h"
+#include "platform/scene/runtime.h"
+#include "platform/services/services.h"
 
 namespace Kelu {
 namespace {
 
-eng::storage::KeyValueStore& Store() { return eng::storage::KeyValueStore::shared(); }
+eng::storage::KeyValueStore& Store() { return eng::Runtime::current().services().preferences(); }
 
 }  // namespace
 

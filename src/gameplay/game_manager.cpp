@@ -13,8 +13,8 @@ void GameManager::awake() {
   eng::Runtime::current().time().setTargetFrameRate(TARGET_FRAME_RATE);
   // The check's callback may come from another thread, where Config must not be created.
   Config::Instance();
-  eng::Services::analytics().checkDependencies(&GameManager::OnDependencyCheckCompleted);
-  eng::Services::social().init();
+  eng::Runtime::current().services().analytics().checkDependencies(&GameManager::OnDependencyCheckCompleted);
+  eng::Runtime::current().services().social().init();
   if (OnPurchasesInitRequested) OnPurchasesInitRequested();
 }
 
@@ -25,10 +25,10 @@ void GameManager::OnDependencyCheckCompleted(eng::DependencyStatus status) {
     return;
   }
   if (config) config->Init();
-  eng::AnalyticsService& analytics = eng::Services::analytics();
+  eng::AnalyticsService& analytics = eng::Runtime::current().services().analytics();
   analytics.setCollectionEnabled(true);
   analytics.setUserProperty(eng::AnalyticsService::kUserPropertySignUpMethod, SIGN_UP_METHOD);
-  analytics.setUserId(eng::Platform::device().uniqueDeviceId());
+  analytics.setUserId(eng::Runtime::current().services().device().uniqueDeviceId());
   AnalyticsReady.store(true, std::memory_order_release);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/device.h"
+#include "platform/services/services.h"
 #include "platform/tween/tweens.h"
 #include "screens/scene_manager.h"
 #include "services/ads.h"
@@ -89,7 +90,7 @@ void WinState::Execute() { gameplay.UpdateLevel(); }
 void LoseState::Enter() {
   gameplay.ReleaseTouch();
   if (Preference* preference = Preference::Instance(); preference && preference->VibrationOn())
-    eng::Platform::device().vibrate();
+    eng::Runtime::current().services().device().vibrate();
   if (Profile* profile = Profile::Instance()) profile->SetScore(0);
   if (Slicer* slicer = gameplay.GetSlicer()) slicer->Explode();
   if (Level* level = gameplay.GetLevel())

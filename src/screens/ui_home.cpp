@@ -10,6 +10,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/device.h"
+#include "platform/services/services.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/group.h"
 #include "platform/ui/text.h"
@@ -138,7 +139,7 @@ void UIHome::FB() {
   LogEvent("button_click_facebook");
   const eng::Time& clock = eng::Runtime::current().time();
   const double asked = clock.time();
-  eng::DeviceService& device = eng::Platform::device();
+  eng::DeviceService& device = eng::Runtime::current().services().device();
   device.openUrl(BuildSettings::SOCIAL_PAGE_APP_LINK);
   // Without the social network's app the link goes nowhere; the web page is the fallback.
   if (clock.time() <= asked + SOCIAL_WEB_FALLBACK) device.openUrl(BuildSettings::SOCIAL_PAGE_WEB_URL);

@@ -5,8 +5,10 @@
 
 #include "content/ui_kit.h"
 #include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_device.h"
+#include "platform/services/services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
@@ -38,7 +40,7 @@ eng::UiImage* Decoration(eng::UiImage* image) {
 
 }  // namespace
 
-eng::DesktopAdNetwork* AdOverlay::Network() { return dynamic_cast<eng::DesktopAdNetwork*>(&eng::AdNetwork::current()); }
+eng::DesktopAdNetwork* AdOverlay::Network() { return dynamic_cast<eng::DesktopAdNetwork*>(&eng::Runtime::current().services().ads()); }
 
 bool AdOverlay::IsShowing() const {
   const eng::DesktopAdNetwork* network = Network();
@@ -214,7 +216,7 @@ void AdOverlay::BuildToast() {
 }
 
 void AdOverlay::FollowToasts() {
-  const auto* device = dynamic_cast<const eng::DesktopDevice*>(&eng::Platform::device());
+  const auto* device = dynamic_cast<const eng::DesktopDevice*>(&eng::Runtime::current().services().device());
   if (device != device_) {
     device_ = device;
     toastsSeen_ = 0;

@@ -5,8 +5,10 @@
 #include "data/config.h"
 #include "data/profile.h"
 #include "data/statistics.h"
+#include "platform/scene/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/device.h"
+#include "platform/services/services.h"
 #include "screens/scene_manager.h"
 #include "services/ad_overlay.h"
 #include "services/analytics.h"
@@ -14,7 +16,7 @@
 namespace Kelu {
 namespace {
 
-eng::AdNetwork& Network() { return eng::AdNetwork::current(); }
+eng::AdNetwork& Network() { return eng::Runtime::current().services().ads(); }
 
 void Log(const char* name) {
   if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);
@@ -189,7 +191,7 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
 }
 
 void Ads::ShowMessage(const std::string& msg) {
-  eng::Platform::device().showToast(msg);
+  eng::Runtime::current().services().device().showToast(msg);
   AdOverlay::Instance();
 }
 

@@ -4,21 +4,22 @@
 
 #include "gameplay/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/scene/runtime.h"
 #include "platform/services/services.h"
 
 namespace Kelu {
 
 bool Analytics::PrimaryReady() { return GameManager::AnalyticsReady.load(std::memory_order_acquire); }
 
-bool Analytics::SecondaryReady() { return eng::Services::social().isInitialized(); }
+bool Analytics::SecondaryReady() { return eng::Runtime::current().services().social().isInitialized(); }
 
 // A failing send costs that event only.
 void Analytics::SendPrimary(const std::string& name, const std::vector<eng::AnalyticsParameter>* parameters) {
   try {
     if (parameters)
-      eng::Services::analytics().logEvent(name, *parameters);
+      eng::Runtime::current().services().analytics().logEvent(name, *parameters);
     else
-      eng::Services::analytics().logEvent(name);
+      eng::Runtime::current().services().analytics().logEvent(name);
   } catch (const std::exception& e) {
     eng::log::error(std::string(ERROR_PREFIX) + e.what());
   } catch (...) {
@@ -33,7 +34,7 @@ void Analytics::LogEvent(const std::string& name) {
     primaryEvents.emplace_back(name, std::nullopt);
 
   if (SecondaryReady())
-    eng::Services::social().logAppEvent(name, std::nullopt, nullptr);
+    eng::Runtime::current().services().social().logAppEvent(name, std::nullopt, nullptr);
   else
     secondaryEvents.emplace_back(name, std::nullopt);
 }
@@ -47,7 +48,7 @@ void Analytics::LogEvent(const std::string& name, const std::string& paramName, 
 
   eng::AppEventParameters map{{paramName, paramValue}};
   if (SecondaryReady())
-    eng::Services::social().logAppEvent(name, 1.0f, &map);
+    eng::Runtime::current().services().social().logAppEvent(name, 1.0f, &map);
   else
     secondaryEvents.emplace_back(name, std::move(map));
 }
@@ -64,7 +65,7 @@ void Analytics::update() {
     while (!secondaryEvents.empty()) {
       const SecondaryAnalyticsEvent event = std::move(secondaryEvents.front());
       secondaryEvents.pop_front();
-      eng::Services::social().logAppEvent(event.name, 1.0f, event.parameters ? &*event.parameters : nullptr);
+      eng::Runtime::current().services().social().logAppEvent(event.name, 1.0f, event.parameters ? &*event.parameters : nullptr);
     }
   }
 }

@@ -1,12 +1,10 @@
 #pragma once
 // A running engine on the virtual clock (0.1 s frames) with the first scene's scene manager and
 // its shields, a private data folder, the registered remote defaults in force, a recording
-// analytics service, a fresh desktop device and a desktop ad network in a mode each test picks.
+// analytics service, a fresh desktop device and a desktop ad network whose mode each test picks.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,15 +19,14 @@
 #include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/services/ad_service.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_device.h"
-#include "platform/services/services.h"
-#include "platform/storage/data_directory.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
 #include "services/ad_overlay.h"
 #include "services/ads.h"
+#include "support/fake_services.h"
+#include "support/test_world.h"
 
 namespace adstest {
 
@@ -38,47 +35,22 @@ using Kelu::AdOverlay;
 using Kelu::RewardedVideoState;
 using Events = std::vector<std::string>;
 
-// Events as "name" or "name place=value".
-class RecordingAnalytics : public eng::AnalyticsService {
- public:
-  Events events;
-  void checkDependencies(std::function<void(eng::DependencyStatus)>) override {}
-  void setCollectionEnabled(bool) override {}
-  void setUserProperty(const std::string&, const std::string&) override {}
-  void setUserId(const std::string&) override {}
-  void logEvent(const std::string& name) override { events.push_back(name); }
-  void logEvent(const std::string& name, std::span<const eng::AnalyticsParameter> parameters) override {
-    std::string line = name;
-    for (const auto& p : parameters) line += " " + p.name + "=" + p.value;
-    events.push_back(line);
-  }
-};
-
-class SilentSocial : public eng::SocialService {
- public:
-  void init() override {}
-  bool isInitialized() const override { return true; }
-  void logAppEvent(const std::string&, std::optional<float>, const eng::AppEventParameters*) override {}
-};
-
 class AdsTest : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.1f;
   static constexpr const char* kToast = "Video ads are not available. Please try again later";
 
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zandor-ads-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    eng::storage::DataDirectory::setOverride(dir_);
     eng::log::setSink([](eng::log::Level, std::string_view) {});
-    eng::Services::setAnalytics(analytics);
-    eng::Services::setSocial(std::make_shared<SilentSocial>());
-    eng::Platform::setDevice(device);
     Kelu::GameManager::AnalyticsReady = true;
-
-    engine = std::make_unique<eng::Engine>();
+    social->initialized = true;
+    network = MakeNetwork();
+    eng::ServicesDef& services = world.services();
+    services.analytics = analytics;
+    services.social = social;
+    services.device = device;
+    services.ads = network;
+    engine = &world.boot();
     eng::Scenes& scenes = engine->runtime().scenes();
     scenes.registerScene("GameManager", [](eng::Scene&) { Kelu::SceneManager::CreateDefault(); });
     scenes.loadNow("GameManager");
@@ -92,29 +64,23 @@ class AdsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine.reset();
-    eng::AdNetwork::set(nullptr);
-    eng::Platform::setDevice(nullptr);
-    eng::Services::setAnalytics(nullptr);
-    eng::Services::setSocial(nullptr);
+    world.end();
     Kelu::GameManager::AnalyticsReady = false;
     eng::log::setSink(nullptr);
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
-  // Installs the network in `mode` (see DesktopAdNetwork::parseBehaviour).
+  // The network the game is made with; a fixture may stand in one of its own.
+  virtual std::shared_ptr<eng::DesktopAdNetwork> MakeNetwork() { return std::make_shared<eng::DesktopAdNetwork>(); }
+
+  // The network behaves as `mode` says (see DesktopAdNetwork::parseBehaviour).
   eng::DesktopAdNetwork& UseNetwork(std::string_view mode) {
-    auto behaviour = eng::DesktopAdNetwork::parseBehaviour(mode);
-    EXPECT_TRUE(behaviour) << mode;
-    network = std::make_shared<eng::DesktopAdNetwork>(behaviour.value_or(eng::DesktopAdNetwork::Behaviour{}));
-    eng::AdNetwork::set(network);
+    network->behaviour() = AdMode(mode);
+    modeChosen_ = true;
     return *network;
   }
-  // The network in `mode`, then Init at game time `at`.
+  // The network in `mode` (unless the test chose one), then Init at game time `at`.
   void Start(std::string_view mode = "fill", double at = 0.0) {
-    if (!network) UseNetwork(mode);
+    if (!modeChosen_) UseNetwork(mode);
     RunTo(at);
     ads = Ads::Instance();
     ads->Init("4e7b1f0c");
@@ -148,18 +114,25 @@ class AdsTest : public ::testing::Test {
   // The ad events of the run, without the others.
   Events AdEvents() const {
     Events out;
-    for (const auto& e : analytics->events)
+    for (const auto& call : analytics->calls) {
+      if (call.rfind("event ", 0) != 0) continue;
+      const std::string e = call.substr(6);
       if (e.rfind("ad_", 0) == 0 || e.rfind("fs_", 0) == 0) out.push_back(e);
+    }
     return out;
   }
 
-  std::filesystem::path dir_;
   std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+  std::shared_ptr<RecordingSocial> social = std::make_shared<RecordingSocial>();
   std::shared_ptr<eng::DesktopDevice> device = std::make_shared<eng::DesktopDevice>();
   std::shared_ptr<eng::DesktopAdNetwork> network;
-  std::unique_ptr<eng::Engine> engine;
+  TestWorld world{"zandor-ads"};
+  eng::Engine* engine = nullptr;
   Ads* ads = nullptr;
   std::vector<std::pair<std::string, RewardedVideoState>> answers;
+
+ private:
+  bool modeChosen_ = false;
 };
 
 }  // namespace adstest

@@ -175,16 +175,16 @@ struct NotReadyCase {
   const char* logged;
 };
 
-class NotReadyTest : public AdsTest, public ::testing::WithParamInterface<NotReadyCase> {};
+class NotReadyTest : public AdsTest, public ::testing::WithParamInterface<NotReadyCase> {
+ protected:
+  std::shared_ptr<eng::DesktopAdNetwork> MakeNetwork() override {
+    return GetParam().forgetful ? std::make_shared<ForgetfulNetwork>() : AdsTest::MakeNetwork();
+  }
+};
 
 TEST_P(NotReadyTest, ARequestWithoutAReadyAdLogsWhyAndShowsTheAdOnLoad) {
   const NotReadyCase& c = GetParam();
-  if (c.forgetful) {
-    network = std::make_shared<ForgetfulNetwork>();
-    eng::AdNetwork::set(network);
-  } else {
-    UseNetwork(c.mode);
-  }
+  if (!c.forgetful) UseNetwork(c.mode);
   ads = Ads::Instance();
   ads->interstitialLoadDelayTime = c.loadDelay;
   ads->Init("4e7b1f0c");
@@ -207,9 +207,12 @@ class ThrowingNetwork : public eng::DesktopAdNetwork {
   void showInterstitial() override { throw std::runtime_error("show refused"); }
 };
 
-TEST_F(AdsTest, AnExceptionFromTheNetworksShowIsSwallowed) {
-  network = std::make_shared<ThrowingNetwork>();
-  eng::AdNetwork::set(network);
+class ThrowingNetworkTest : public AdsTest {
+ protected:
+  std::shared_ptr<eng::DesktopAdNetwork> MakeNetwork() override { return std::make_shared<ThrowingNetwork>(); }
+};
+
+TEST_F(ThrowingNetworkTest, AnExceptionFromTheNetworksShowIsSwallowed) {
   Start();
   RunTo(71.0);
   EXPECT_NO_THROW(RequestInterstitial());

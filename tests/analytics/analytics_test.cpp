@@ -15,10 +15,9 @@ using Params = eng::AppEventParameters;
 
 class AnalyticsTest : public ServicesTest {
  protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    eng::Services::setAnalytics(primary);
-    eng::Services::setSocial(social);
+  void Describe(eng::ServicesDef& services) override {
+    services.analytics = primary;
+    services.social = social;
   }
   std::shared_ptr<RecordingAnalytics> primary = std::make_shared<RecordingAnalytics>();
   std::shared_ptr<RecordingSocial> social = std::make_shared<RecordingSocial>();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "platform/services/desktop_analytics.h"
 #include "platform/services/desktop_social.h"
 #include "platform/services/service_clock.h"
@@ -28,12 +29,12 @@ TEST_F(DesktopServicesTest, DependencyCheckAnswersAfterItsDelayOnTheEngineClock)
     SCOPED_TRACE(eng::dependencyStatusName(status));
     DesktopAnalytics analytics({0.5, status, false});
     std::optional<DependencyStatus> answer;
-    const double asked = rt.time().unscaledTime();
+    const double asked = rt().time().unscaledTime();
     analytics.checkDependencies([&](DependencyStatus s) { answer = s; });
     EXPECT_FALSE(answer);  // never inside the call
     ASSERT_TRUE(framesUntil([&] { return answer.has_value(); }, 120));
     EXPECT_EQ(*answer, status);
-    EXPECT_NEAR(rt.time().unscaledTime() - asked, 0.5, kFrame + 1e-6);
+    EXPECT_NEAR(rt().time().unscaledTime() - asked, 0.5, kFrame + 1e-6);
   }
 }
 
@@ -56,8 +57,6 @@ TEST_F(DesktopServicesTest, SocialNetworkInitialisesAfterItsDelayOrNeverWhenTold
 TEST_F(DesktopServicesTest, EventsAndSettingsAreWrittenAsJsonLines) {
   auto primary = std::make_shared<DesktopAnalytics>();
   auto social = std::make_shared<DesktopSocial>();
-  eng::Services::setAnalytics(primary);
-  eng::Services::setSocial(social);
   frames(30);  // t = 0.5
   primary->setCollectionEnabled(true);
   primary->setUserProperty("level_design", "default");
@@ -70,7 +69,7 @@ TEST_F(DesktopServicesTest, EventsAndSettingsAreWrittenAsJsonLines) {
   social->logAppEvent("ad_rw_shown", 1.f, &params);
 
   const std::vector<json> lines = analyticsLines();
-  const double t = rt.time().realtimeSinceStartup();
+  const double t = rt().time().realtimeSinceStartup();
   const std::vector<json> expected = {
       {{"service", "primary"}, {"collection_enabled", true}, {"t", t}},
       {{"service", "primary"}, {"user_property", {{"level_design", "default"}}}, {"t", t}},
@@ -87,9 +86,10 @@ TEST_F(DesktopServicesTest, EventsAndSettingsAreWrittenAsJsonLines) {
 }
 
 TEST_F(DesktopServicesTest, AnalyticsThroughTheDesktopServicesLandsInTheLogOnceEachServiceIsReady) {
-  eng::Services::setAnalytics(std::make_shared<DesktopAnalytics>());
-  auto social = std::make_shared<DesktopSocial>(DesktopSocial::Behaviour{0.5, false});
-  eng::Services::setSocial(social);
+  // The engine's own desktop services, the social network slower to start than by default.
+  auto* social = dynamic_cast<DesktopSocial*>(&rt().services().social());
+  ASSERT_NE(social, nullptr);
+  social->behaviour().initDelay = 0.5;
   social->init();
   Kelu::Analytics* analytics = Kelu::Analytics::Instance();
   analytics->LogEvent("early", "place", "revive");
@@ -167,19 +167,17 @@ TEST(ServiceClock, RunsDueTasksInOrderAndTasksScheduledByTasksInALaterFrame) {
 }
 
 TEST_F(DesktopServicesTest, TheLogIsNeverWrittenThroughALinkOutOfTheDataFolder) {
-  std::string pattern = (dir_.parent_path() / "zandor-elsewhere-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path elsewhere = pattern;
+  const TempFolder elsewhereFolder{"zandor-elsewhere"};
+  const std::filesystem::path& elsewhere = elsewhereFolder.path();
   std::ofstream(elsewhere / "precious") << "precious\n";
-  std::filesystem::create_symlink(elsewhere / "precious", dir_ / eng::analytics_log::kFileName);
+  std::filesystem::create_symlink(elsewhere / "precious", dataDir() / eng::analytics_log::kFileName);
 
   DesktopAnalytics analytics;
   analytics.logEvent("level_1_start");
   std::ifstream in(elsewhere / "precious");
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "precious\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / eng::analytics_log::kFileName));
-  std::filesystem::remove_all(elsewhere);
+  EXPECT_TRUE(std::filesystem::is_symlink(dataDir() / eng::analytics_log::kFileName));
 }
 
 }  // namespace

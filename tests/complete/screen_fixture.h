@@ -3,11 +3,11 @@
 // first scene with the manager and its shields, a bare gameplay scene (the real controller without
 // a play field) counted at every build, plain home and coin HUD screens, and the two screens from
 // their real builders. Their ad requests are answered by the test (FakeAds), or with fakeAds off
-// by the real ad manager over a desktop ad network of the test's mode.
+// by the real ad manager over the world's desktop ad network in the test's mode.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +19,10 @@
 #include "data/config.h"
 #include "data/profile.h"
 #include "gameplay/gameplay.h"
-#include "platform/host/common/engine.h"
 #include "platform/scene/find.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/services/ad_service.h"
-#include "platform/storage/data_directory.h"
+#include "platform/services/desktop_ad_network.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
 #include "screens/gameplay_scene.h"
@@ -33,6 +31,7 @@
 #include "screens/ui_complete.h"
 #include "screens/ui_revive.h"
 #include "shop/shop_manager.h"
+#include "support/test_world.h"
 
 namespace screentest {
 
@@ -63,12 +62,8 @@ class ScreenTest : public ::testing::Test {
   static constexpr float kStep = 1.f / 64.f;
 
   ScreenTest() {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("zandor-complete-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dataDir_);
-    eng::storage::DataDirectory::setOverride(dataDir_);
-    engine.setScreenSize(1080, 1920);
+    world.services().ads = network;
+    world.boot().setScreenSize(1080, 1920);
     Kelu::RegisterLevelTemplates(rt().resources());
 
     eng::Scenes& scenes = rt().scenes();
@@ -109,16 +104,9 @@ class ScreenTest : public ::testing::Test {
     config = Kelu::Config::Instance();
   }
 
-  ~ScreenTest() override {
-    eng::AdNetwork::set(nullptr);
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-
-  eng::Runtime& rt() { return engine.runtime(); }
+  eng::Runtime& rt() { return world.rt(); }
   double Now() { return rt().time().time(); }
-  void Frame() { engine.frame(kStep); }
+  void Frame() { world.frame(kStep); }
   void RunFor(double seconds) { RunUntil(Now() + seconds); }
   // Frames until the game clock has reached `t` (or passed it by less than a frame).
   void RunUntil(double t) {
@@ -174,8 +162,8 @@ class ScreenTest : public ::testing::Test {
     Frame();
   }
 
-  eng::Engine engine;
-  std::filesystem::path dataDir_;
+  std::shared_ptr<eng::DesktopAdNetwork> network = std::make_shared<eng::DesktopAdNetwork>();
+  TestWorld world{"zandor-complete"};
   SceneManager* manager = nullptr;
   Kelu::Profile* profile = nullptr;
   Kelu::Config* config = nullptr;

@@ -6,6 +6,7 @@
 #include "screen_fixture.h"
 #include "services/ad_overlay.h"
 #include "services/ads.h"
+#include "support/fake_services.h"
 
 namespace screentest {
 namespace {
@@ -18,11 +19,8 @@ class WithAdsTest : public ScreenTest {
   // A network in `mode` with short videos, the manager started and a rewarded video loaded.
   void StartAds(std::string_view mode) {
     fakeAds = false;
-    auto behaviour = eng::DesktopAdNetwork::parseBehaviour(mode);
-    ASSERT_TRUE(behaviour) << mode;
-    behaviour->rewardedSeconds = 3.0;
-    network = std::make_shared<eng::DesktopAdNetwork>(*behaviour);
-    eng::AdNetwork::set(network);
+    network->behaviour() = AdMode(mode);
+    network->behaviour().rewardedSeconds = 3.0;
     Kelu::Ads::Instance()->Init("test-key");
     RunFor(1.0);
   }
@@ -41,7 +39,6 @@ class WithAdsTest : public ScreenTest {
     Frame();
   }
 
-  std::shared_ptr<eng::DesktopAdNetwork> network;
 };
 
 struct VideoCase {

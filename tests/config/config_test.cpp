@@ -30,10 +30,12 @@ struct ConfigsLoadedListener {
 
 class ConfigTest : public ServicesTest {
  protected:
+  void Describe(eng::ServicesDef& services) override {
+    services.analytics = analytics;
+    services.remoteConfig = remote;
+  }
   void SetUp() override {
     ServicesTest::SetUp();
-    eng::Services::setAnalytics(analytics);
-    eng::Services::setRemoteConfig(remote);
     config = Config::Instance();
     config->OnAdsStartRequested = [this](const std::string& key) { steps.push_back("ads " + key); };
     config->OnMainScenesRequested = [this] { steps.push_back("main scenes"); };
@@ -300,7 +302,7 @@ TEST_F(ConfigTest, TheHandlerStepsRunInOrder) {
 }
 
 TEST_F(ConfigTest, APlayersOwnMusicChoiceOutlivesTheRemoteDefault) {
-  eng::storage::KeyValueStore::shared().setInt(Kelu::Preference::OPTION_MUSIC, 0);
+  rt().services().preferences().setInt(Kelu::Preference::OPTION_MUSIC, 0);
   ASSERT_FALSE(Kelu::Preference::Instance()->MusicOn());
   fetchEnds(FetchStatus::Success, {{"default_music", true}});
   EXPECT_TRUE(config->DefaultMusic);
@@ -339,13 +341,21 @@ TEST_F(ConfigTest, TheHandlerRunsOnceEvenWhenTheFetchReportsTwice) {
   EXPECT_EQ(listener.heard, 1);
 }
 
-TEST_F(ConfigTest, AFailingUserPropertyDoesNotStopTheStart) {
+// Analytics that refuse every user property.
+class FailingPropertiesTest : public ConfigTest {
+ protected:
   struct Throwing : RecordingAnalytics {
     void setUserProperty(const std::string& name, const std::string&) override {
       throw std::runtime_error("no properties for " + name);
     }
   };
-  eng::Services::setAnalytics(std::make_shared<Throwing>());
+  void Describe(eng::ServicesDef& services) override {
+    ConfigTest::Describe(services);
+    services.analytics = std::make_shared<Throwing>();
+  }
+};
+
+TEST_F(FailingPropertiesTest, AFailingUserPropertyDoesNotStopTheStart) {
   fetchEnds(FetchStatus::Success);
   EXPECT_EQ(steps.back(), "main scenes");
   EXPECT_EQ(logCount("error: [Config] setting the analytics user property"), 2);
@@ -373,15 +383,13 @@ TEST_F(ConfigTest, BuiltInValuesStartTheGameWithoutTheRemoteOrAnalyticsServices)
 // The whole way through the desktop service and a local server.
 class ConfigOverHttpTest : public ConfigTest {
  protected:
-  void SetUp() override {
-    ConfigTest::SetUp();
-    eng::Services::setRemoteConfig(nullptr);
+  void Describe(eng::ServicesDef& services) override {
+    ConfigTest::Describe(services);
+    services.remoteConfig = desktopRemote;
   }
-  void useServer(const std::string& path) {
-    eng::Services::setRemoteConfig(std::make_shared<eng::DesktopRemoteConfig>(
-        eng::DesktopRemoteConfig::Behaviour{server.url(path), 0.2}));
-  }
+  void useServer(const std::string& path) { desktopRemote->behaviour() = {server.url(path), 0.2}; }
   LocalHttpServer server;
+  std::shared_ptr<eng::DesktopRemoteConfig> desktopRemote = std::make_shared<eng::DesktopRemoteConfig>();
 };
 
 TEST_F(ConfigOverHttpTest, ValuesOfTheWrongTypeFallBackToTheirDefaults) {

@@ -107,7 +107,7 @@ TEST_F(DesktopRemoteConfigTest, OnTheVirtualClockTheFetchEndsInItsFirstFrame) {
       {"no answer within the time-out", server.url("/slow"), FetchStatus::Failure, 10},
       {"nothing listens", "http://127.0.0.1:" + std::to_string(closedPort) + "/", FetchStatus::Failure, 10},
   };
-  ASSERT_TRUE(rt.time().virtualClock());
+  ASSERT_TRUE(rt().time().virtualClock());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DesktopRemoteConfig rc({c.url, 0.2});
@@ -136,7 +136,7 @@ TEST_F(DesktopRemoteConfigTest, WithoutAUrlTheFetchFailsInTheNextFrameAndTheDefa
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(rc.activate());
   EXPECT_EQ(rc.getValue("games_for_rating").asLong(), 10);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / DesktopRemoteConfig::kCacheFileName));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / DesktopRemoteConfig::kCacheFileName));
 }
 
 TEST_F(DesktopRemoteConfigTest, ValuesBeforeActivationStayTheOldOnes) {
@@ -156,7 +156,7 @@ TEST_F(DesktopRemoteConfigTest, TheLastFetchedValuesOfAUrlHoldWhenALaterFetchFai
     DesktopRemoteConfig first({server.url("/c"), 5.0});
     ASSERT_EQ(fetchOnce(first), FetchStatus::Success);
   }
-  const auto cached = eng::storage::readJsonFile(dir_ / DesktopRemoteConfig::kCacheFileName);
+  const auto cached = eng::storage::readJsonFile(dataDir() / DesktopRemoteConfig::kCacheFileName);
   ASSERT_TRUE(cached);
   EXPECT_EQ((*cached)["url"], server.url("/c"));
   EXPECT_EQ((*cached)["values"]["games_for_rating"], 3);
@@ -180,7 +180,7 @@ TEST_F(DesktopRemoteConfigTest, ADamagedCacheIsIgnored) {
   server.route("/c", {404, ""});
   for (const char* text : {"{not json", R"({"url": 1})", R"([])"}) {
     SCOPED_TRACE(text);
-    ASSERT_TRUE(eng::storage::writeAtomic(dir_ / DesktopRemoteConfig::kCacheFileName, std::string_view(text)));
+    ASSERT_TRUE(eng::storage::writeAtomic(dataDir() / DesktopRemoteConfig::kCacheFileName, std::string_view(text)));
     DesktopRemoteConfig rc({server.url("/c"), 5.0});
     rc.setDefaults(someDefaults());
     EXPECT_EQ(fetchOnce(rc), FetchStatus::Failure);
@@ -201,21 +201,17 @@ TEST_F(DesktopRemoteConfigTest, ASecondFetchWhileOneIsUnderWayJoinsIt) {
 }
 
 TEST(DesktopRemoteConfigRuns, AFetchLeftByAnEndedRunNeverCallsBackAndTheNextRunFetchesAfresh) {
-  std::string dir = (std::filesystem::temp_directory_path() / "zandor-runs-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-  eng::storage::DataDirectory::setOverride(dir);
+  TestWorld world("zandor-runs");
   LocalHttpServer server;
   server.route("/slow", {200, "", true});
   DesktopRemoteConfig rc({server.url("/slow"), 5.0});
   int oldCalls = 0;
-  {
-    eng::Runtime first;
-    first.time().setVirtualClock(false);  // as in a window, where frames never wait for the answer
-    rc.fetch([&](FetchStatus) { ++oldCalls; });
-    for (int i = 0; i < 3; ++i) first.frame(0.016f);
-    EXPECT_TRUE(rc.fetching());
-  }
-  eng::Runtime second;
+  eng::Runtime& first = world.boot().runtime();
+  first.time().setVirtualClock(false);  // as in a window, where frames never wait for the answer
+  rc.fetch([&](FetchStatus) { ++oldCalls; });
+  for (int i = 0; i < 3; ++i) first.frame(0.016f);
+  EXPECT_TRUE(rc.fetching());
+  eng::Runtime& second = world.restart().runtime();
   EXPECT_FALSE(rc.fetching());
   server.route("/slow", {404, ""});
   std::optional<FetchStatus> status;
@@ -224,8 +220,6 @@ TEST(DesktopRemoteConfigRuns, AFetchLeftByAnEndedRunNeverCallsBackAndTheNextRunF
   EXPECT_EQ(status, FetchStatus::Failure);
   EXPECT_EQ(oldCalls, 0);
   EXPECT_EQ(server.requests("/slow"), 2);
-  eng::storage::DataDirectory::setOverride(std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopRemoteConfigUrl, ComesFromTheCommandLineThenTheEnvironment) {

@@ -22,11 +22,13 @@ using nlohmann::json;
 
 class StartupTest : public ServicesTest {
  protected:
+  void Describe(eng::ServicesDef& services) override {
+    services.analytics = analytics;
+    services.social = social;
+    services.remoteConfig = remote;
+  }
   void SetUp() override {
     ServicesTest::SetUp();
-    eng::Services::setAnalytics(analytics);
-    eng::Services::setSocial(social);
-    eng::Services::setRemoteConfig(remote);
     Config::Instance()->OnMainScenesRequested = [this] { ++mainScenes; };
   }
 
@@ -43,7 +45,7 @@ TEST_F(StartupTest, CreationFixesTheFrameRateAndStartsTheCheckTheSocialNetworkAn
                     std::to_string(social->inits) + " social init(s)");
   };
   GameManager::Instance();
-  EXPECT_EQ(rt.time().targetFrameRate(), 60);
+  EXPECT_EQ(rt().time().targetFrameRate(), 60);
   EXPECT_EQ(order, std::vector<std::string>{"purchases after 1 check(s) and 1 social init(s)"});
   EXPECT_TRUE(Config::Exists());
   EXPECT_FALSE(GameManager::AnalyticsReady);
@@ -62,7 +64,7 @@ TEST_F(StartupTest, DependenciesAvailableStartTheRemoteConfigurationThenTheAnaly
   analytics->checks.front()(DependencyStatus::Available);
   analytics->onCall = nullptr;
   EXPECT_EQ(analytics->calls, (std::vector<std::string>{"collection on", "property sign_up_method=Google",
-                                                        "user_id " + eng::Platform::device().uniqueDeviceId()}));
+                                                        "user_id " + rt().services().device().uniqueDeviceId()}));
   EXPECT_TRUE(GameManager::AnalyticsReady);
   EXPECT_EQ(mainScenes, 0);  // only once the fetch has ended
   remote->finish(eng::FetchStatus::Success);
@@ -91,10 +93,13 @@ TEST_F(StartupTest, DependenciesUnavailableLeaveAnalyticsOffButStillReachTheMain
 // The real start on the desktop services: analytics.jsonl tells what happened.
 class DesktopStartupTest : public ServicesTest {
  protected:
+  void Describe(eng::ServicesDef& services) override {
+    services.analytics = analytics;
+    services.social = std::make_shared<eng::DesktopSocial>(eng::DesktopSocial::Behaviour{0.4, false});
+    services.remoteConfig = std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{});
+  }
   void start(DependencyStatus status) {
-    eng::Services::setAnalytics(std::make_shared<eng::DesktopAnalytics>(eng::DesktopAnalytics::Behaviour{0.25, status, false}));
-    eng::Services::setSocial(std::make_shared<eng::DesktopSocial>(eng::DesktopSocial::Behaviour{0.4, false}));
-    eng::Services::setRemoteConfig(std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{}));
+    analytics->behaviour() = {0.25, status, false};
     Config::Instance()->OnMainScenesRequested = [this] { ++mainScenes; };
     GameManager::Instance();
     Kelu::Analytics::Instance()->LogEvent("before_ready", "place", "revive");
@@ -118,6 +123,7 @@ class DesktopStartupTest : public ServicesTest {
       if (line.contains("name")) out.push_back(line["service"].get<std::string>() + " " + line["name"].get<std::string>());
     return out;
   }
+  std::shared_ptr<eng::DesktopAnalytics> analytics = std::make_shared<eng::DesktopAnalytics>();
   int mainScenes = 0;
 };
 
@@ -127,7 +133,7 @@ TEST_F(DesktopStartupTest, WithoutARemoteUrlTheGameStartsOnTheDefaultsAndAnalyti
   EXPECT_EQ(mainScenes, 1);
   EXPECT_FLOAT_EQ(Config::Instance()->FirstInterstitialCappingTime, 60.f);
   EXPECT_EQ(settings(), (std::vector<std::string>{"collection", "property sign_up_method=Google",
-                                                  "user_id " + eng::Platform::device().uniqueDeviceId(),
+                                                  "user_id " + rt().services().device().uniqueDeviceId(),
                                                   "property level_design=default", "property fs_capping=60"}));
   EXPECT_EQ(events(), (std::vector<std::string>{"primary before_ready", "social before_ready"}));
 }

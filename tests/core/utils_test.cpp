@@ -9,7 +9,7 @@
 #include "core/utils.h"
 #include "data/preference.h"
 #include "platform/services/desktop_device.h"
-#include "platform/storage/data_directory.h"
+#include "support/test_world.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,12 +123,11 @@ struct NoPluginDevice : eng::DesktopDevice {
 };
 
 TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
-  const auto dir = std::filesystem::temp_directory_path() / ("zandor-utils-" + std::to_string(::getpid()));
-  eng::storage::DataDirectory::setOverride(dir);
+  TestWorld world("zandor-utils");
   auto desktop = std::make_shared<eng::DesktopDevice>();
-  eng::Platform::setDevice(desktop);
+  world.services().device = desktop;
   {
-    eng::Runtime rt;
+    world.boot();
     Preference::Instance()->SetVibrationOn(true);
     Utils::Instance()->Vibrate(50, 128);
     Preference::Instance()->SetVibrationOn(false);
@@ -139,18 +138,15 @@ TEST(UtilsDevice, VibrationFollowsPreferenceAndMissingPluginIsHarmless) {
     EXPECT_FALSE(Utils::IsAppInstalled("com.kelu.other"));
   }
   auto bare = std::make_shared<NoPluginDevice>();
-  eng::Platform::setDevice(bare);
+  world.services().device = bare;
   {
-    eng::Runtime rt;
+    world.restart();
     Utils::Instance()->Vibrate(50, 128);  // no plugin: nothing happens, nothing fails
     EXPECT_TRUE(bare->vibrations().empty());
     EXPECT_FALSE(Utils::IsAppInstalled(""));
     EXPECT_EQ(bare->installedQueries, 0);
     EXPECT_TRUE(Utils::IsAppInstalled("com.kelu.other"));
   }
-  eng::Platform::setDevice(nullptr);
-  eng::storage::DataDirectory::setOverride(std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(UtilsDevice, OpeningLinksLeavesNoChildProcessBehind) {

@@ -1,39 +1,35 @@
 #pragma once
-// A fresh data directory and engine runtime per test. Restart() ends the runtime (as quitting the
-// app does) and starts a new one on the same files, so a test can check what survives.
+// A fresh data directory and engine per test. Restart() ends the engine (as quitting the app
+// does) and starts a new one on the same files, so a test can check what survives.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/event_manager.h"
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
+#include "support/test_world.h"
 
 class DataTest : public testing::Test {
  protected:
   static constexpr float kFrame = 1.f / 60.f;
 
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zandor-data-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = world_.folder().path();
     dataDir_ = root_ / "data";
     assetDir_ = root_ / "assets";
     std::filesystem::create_directories(dataDir_);
     std::filesystem::create_directories(assetDir_);
-    eng::storage::DataDirectory::setOverride(dataDir_);
+    world_.services().dataDirectory = dataDir_;
+    // Only what the game says counts: the engine's own start-up lines are not the test's.
     eng::log::setSink([this](eng::log::Level level, std::string_view line) {
-      if (level != eng::log::Level::Info) warnings_.emplace_back(line);
+      if (level != eng::log::Level::Info && !booting_) warnings_.emplace_back(line);
     });
     // A small catalogue of our own, so that the rules are checked against known content.
     WriteCatalogue(R"({
@@ -53,11 +49,8 @@ class DataTest : public testing::Test {
   }
 
   void TearDown() override {
-    rt_.reset();
+    world_.end();
     eng::log::setSink(nullptr);
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   // Takes effect for the next runtime: the catalogue is read once, when the shop manager wakes.
@@ -67,17 +60,17 @@ class DataTest : public testing::Test {
   void UseShippedCatalogue() { useShipped_ = true; }
 
   void Start() {
-    rt_.emplace();
-    if (!useShipped_) rt_->resources().setAssetRoot(assetDir_);
+    booting_ = true;
+    world_.boot();
+    booting_ = false;
+    if (!useShipped_) rt().resources().setAssetRoot(assetDir_);
   }
   void Restart() {
-    rt_.reset();
+    world_.end();
     Start();
   }
-  void Frame(int count = 1) {
-    for (int i = 0; i < count; ++i) rt_->frame(kFrame);
-  }
-  eng::Runtime& rt() { return *rt_; }
+  void Frame(int count = 1) { world_.frames(count, kFrame); }
+  eng::Runtime& rt() { return world_.rt(); }
 
   std::filesystem::path SaveFile() const { return dataDir_ / "save.dat"; }
   std::filesystem::path BadFile() const { return dataDir_ / "save.dat.bad"; }
@@ -98,6 +91,7 @@ class DataTest : public testing::Test {
   std::vector<std::string> warnings_;
 
  private:
-  std::optional<eng::Runtime> rt_;
+  TestWorld world_{"zandor-data"};
   bool useShipped_ = false;
+  bool booting_ = false;
 };

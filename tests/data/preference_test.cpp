@@ -40,12 +40,12 @@ TEST_F(PreferenceTest, StoredIntegersReadAsSwitchesAndCounters) {
       {{{"OPTION_SFX", -0.5f}, {"PlayCount", 2.5f}}, true, true, 0, false},
   };
   for (const Case& c : cases) {
-    KeyValueStore::shared().deleteAll();
+    rt().services().preferences().deleteAll();
     for (auto& [key, value] : c.stored) {
       if (const int* i = std::get_if<int>(&value))
-        KeyValueStore::shared().setInt(key, *i);
+        rt().services().preferences().setInt(key, *i);
       else
-        KeyValueStore::shared().setFloat(key, std::get<float>(value));
+        rt().services().preferences().setFloat(key, std::get<float>(value));
     }
     Restart();
     EXPECT_EQ(Pref().SfxOn(), c.sfx);
@@ -69,8 +69,8 @@ TEST_F(PreferenceTest, MusicFollowsTheRemoteDefaultUntilThePlayerChooses) {
       {3, false, true, true},
   };
   for (const Case& c : cases) {
-    KeyValueStore::shared().deleteAll();
-    if (c.stored) KeyValueStore::shared().setInt(Preference::OPTION_MUSIC, *c.stored);
+    rt().services().preferences().deleteAll();
+    if (c.stored) rt().services().preferences().setInt(Preference::OPTION_MUSIC, *c.stored);
     Restart();
     EXPECT_EQ(Pref().MusicOn(), c.atStart);
     Config::Instance()->DefaultMusic = c.remoteDefault;
@@ -85,7 +85,7 @@ TEST_F(PreferenceTest, SettersWriteTheirKeyAndSurviveARestart) {
   Pref().SetMusicOn(true);
   Stats().SetPlayCount(12);
   Stats().SetRatingRequestShown(true);
-  EXPECT_EQ(KeyValueStore::shared().entries(),
+  EXPECT_EQ(rt().services().preferences().entries(),
             (KeyValueStore::Entries{{"OPTION_MUSIC", 1},
                                     {"OPTION_SFX", 0},
                                     {"OPTION_VIBRATION", 0},
@@ -102,8 +102,8 @@ TEST_F(PreferenceTest, SettersWriteTheirKeyAndSurviveARestart) {
 
   Pref().SetVibrationOn(true);
   Stats().SetRatingRequestShown(false);
-  EXPECT_EQ(KeyValueStore::shared().getInt("OPTION_VIBRATION"), 1);
-  EXPECT_EQ(KeyValueStore::shared().getInt("RatingRequestShown"), 0);
+  EXPECT_EQ(rt().services().preferences().getInt("OPTION_VIBRATION"), 1);
+  EXPECT_EQ(rt().services().preferences().getInt("RatingRequestShown"), 0);
 }
 
 }  // namespace

@@ -59,8 +59,10 @@ TEST_F(ShopTest, ListsAreSortedByOrderKeepingAssetOrderForTies) {
   EXPECT_EQ(Ids(S().Fruits()), (Strings{"w", "y", "x"}));
   EXPECT_EQ(S().CharacterSkins()[1].image, "img_a");
   // The kind of an item is its exact type.
-  EXPECT_EQ(typeid(S().CharacterSkins()[0]), typeid(Kelu::CharacterSkin));
-  EXPECT_EQ(typeid(S().Fruits()[0]), typeid(Kelu::FruitItem));
+  const Kelu::ShopItemData& skin = S().CharacterSkins()[0];
+  const Kelu::ShopItemData& fruit = S().Fruits()[0];
+  EXPECT_EQ(typeid(skin), typeid(Kelu::CharacterSkin));
+  EXPECT_EQ(typeid(fruit), typeid(Kelu::FruitItem));
 }
 
 TEST_F(ShopTest, LookupsByIdFallBackToTheFirstItem) {

@@ -7,36 +7,24 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "content/zandor_app.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/services/ad_service.h"
-#include "platform/storage/data_directory.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct BotRepeat : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("zandor-bot-repeat-" + std::to_string(::getpid()));
+  TempFolder dir{"zandor-bot-repeat"};
   int runs = 0;
-
-  ~BotRepeat() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
   // The analytics log of a fresh run to the end of its planned levels: every event with its game
   // time.
   std::string Play(Kelu::RunPlan plan, long frames) {
     const fs::path data = dir / ("run" + std::to_string(runs++));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    eng::storage::DataDirectory::setOverride(data);
-    eng::AdNetwork::set(nullptr);
     eng::HeadlessOptions options;
+    options.services.dataDirectory = data;  // each run's services are fresh: ads draw anew
     options.frames = frames;
     options.seed = plan.seed;
     Kelu::ZandorApp app(plan);

@@ -19,13 +19,12 @@
 #include "data/user_data.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/storage/data_directory.h"
 #include "gameplay/gameplay.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
 #include "screens/ui_revive.h"
 #include "services/ad_overlay.h"
-#include "platform/services/ad_service.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,22 +38,10 @@ std::string ReadAll(const fs::path& p) {
 }
 
 struct GameRun : ::testing::Test {
-  fs::path dir;
-  GameRun() {
-    dir = fs::temp_directory_path() /
-          ("zandor-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    eng::storage::DataDirectory::setOverride(dir / "data");
-    eng::AdNetwork::set(nullptr);  // a fresh network: its fill draws start over with every run
-  }
-  ~GameRun() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    ::unsetenv("ZANDOR_ASSET_DIR");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  TempFolder folder{"zandor-e2e"};
+  const fs::path& dir = folder.path();
+  GameRun() { fs::create_directories(dir / "data"); }
+  ~GameRun() override { ::unsetenv("ZANDOR_ASSET_DIR"); }
 
   // The assets of the game with this pattern list in place of the authored one.
   void UsePatterns(const std::string& patternList) {
@@ -79,6 +66,7 @@ struct GameRun : ::testing::Test {
     eng::HeadlessOptions options;
     options.frames = frames;
     options.seed = plan.seed;
+    options.services.dataDirectory = dir / "data";  // each run's services are fresh: ads draw anew
     if (!script.empty()) {
       std::string error;
       options.script = eng::TouchScript::parse(script, &error);
@@ -176,8 +164,8 @@ TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
   SaveAtLevel(2);
   int crashedIn = 0, revivedIn = 0;
   bool asked = false;
-  // Hold into the wide pipe, then take the revive offer the way its button does.
-  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 1}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
+  // Hold into the wide pipe, then take the revive offer the way its button does; 40 s of play.
+  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 0}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
                                  [&](eng::Engine&, long) {
                                    Kelu::Gameplay* g = Kelu::Gameplay::Instance();
                                    if (!g) return;

@@ -1,7 +1,6 @@
 // The first scene as the game builds it: every service it holds exists once for the whole start,
 // found where it sits rather than made again on first use, and the shop catalogue is read once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,13 +21,13 @@
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/scene/scene.h"
-#include "platform/storage/data_directory.h"
 #include "screens/scene_manager.h"
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
 #include "shop/shop_manager.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -54,18 +53,7 @@ std::map<std::string, int> CountEach(eng::Runtime& rt) {
 
 class FirstScene : public testing::Test {
  protected:
-  FirstScene() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    eng::storage::DataDirectory::setOverride(dir_);
-  }
-  ~FirstScene() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_ = fs::temp_directory_path() / ("zandor-first-scene-" + std::to_string(::getpid()));
+  TempFolder dir_{"zandor-first-scene"};
 };
 
 TEST_F(FirstScene, MakesEachServiceOnceAndReadsTheCatalogueOnce) {
@@ -74,6 +62,7 @@ TEST_F(FirstScene, MakesEachServiceOnceAndReadsTheCatalogueOnce) {
   bool home = false;
   eng::HeadlessOptions options;
   options.frames = 60 * 3;
+  options.services.dataDirectory = dir_.path();
   eng::HeadlessHost host(options);
   host.setFrameObserver([&](eng::Engine& engine, long) {
     const auto now = CountEach<Kelu::Config, Kelu::EventManager, Kelu::Utils, Kelu::Preference, Kelu::Statistics,

@@ -2,7 +2,6 @@
 // Headless frames run far ahead of real time, yet the served values must shape the run from its
 // start, and the same seed and values must always give the same run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,10 +16,8 @@
 #include "gameplay/gameplay.h"
 #include "net/local_http_server.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/services/ad_service.h"
 #include "platform/services/desktop_remote_config.h"
-#include "platform/services/services.h"
-#include "platform/storage/data_directory.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,30 +55,19 @@ class RemoteSettingsRun : public ::testing::Test {
       LocalHttpServer gone;  // a port that was just free and now has no listener
       refusedUrl = "http://127.0.0.1:" + std::to_string(gone.port()) + "/config";
     }
-    dir = fs::temp_directory_path() /
-          ("zandor-remote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-           std::to_string(::getpid()));
-    fs::remove_all(dir);
-  }
-  ~RemoteSettingsRun() override {
-    eng::Services::setRemoteConfig(nullptr);
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // One run from a fresh data folder, with the remote settings fetched from `url`.
   Played Play(const std::string& url, double timeoutSeconds, Kelu::RunPlan plan, long frames) {
     const fs::path data = dir / ("run" + std::to_string(runs++));
     fs::create_directories(data);
-    eng::storage::DataDirectory::setOverride(data);
-    eng::AdNetwork::set(nullptr);
-    eng::Services::setRemoteConfig(
-        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{url, timeoutSeconds}));
     Played run;
     eng::HeadlessOptions options;
     options.frames = frames;
     options.seed = plan.seed;
+    options.services.dataDirectory = data;
+    options.services.remoteConfig =
+        std::make_shared<eng::DesktopRemoteConfig>(eng::DesktopRemoteConfig::Behaviour{url, timeoutSeconds});
     Kelu::ZandorApp app(plan);
     eng::HeadlessHost host(options);
     host.setFrameObserver([&](eng::Engine&, long frame) {
@@ -111,7 +97,8 @@ class RemoteSettingsRun : public ::testing::Test {
 
   LocalHttpServer server;
   std::string refusedUrl;
-  fs::path dir;
+  TempFolder folder{"zandor-remote"};
+  const fs::path& dir = folder.path();
   int runs = 0;
 };
 

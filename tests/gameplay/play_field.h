@@ -3,7 +3,6 @@
 // with a pattern of the test's choosing. No window, no sound card.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,7 +19,7 @@
 #include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
+#include "support/test_world.h"
 
 namespace testing_play {
 
@@ -37,28 +36,16 @@ inline Kelu::PipeData Plain(float radius = 0.5f) { return Kelu::PipeData{radius,
 
 class PlayField : public ::testing::Test {
  public:
-  explicit PlayField(uint64_t seed = 3) : engine_(options(seed)) {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("zandor-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dataDir_);
-    eng::storage::DataDirectory::setOverride(dataDir_);
+  explicit PlayField(uint64_t seed = 3) : engine_(Boot(seed)) {
     Kelu::RegisterLevelTemplates(rt().resources());
     Kelu::ConfigureLayerMatrix(engine_.physics());
     rt().scenes().registerScene("Gameplay", Kelu::BuildGameplayScene);
     Kelu::EventManager::Instance();
     Kelu::Profile::Instance();
   }
-  ~PlayField() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-
-  static eng::EngineOptions options(uint64_t seed) {
-    eng::EngineOptions o;
-    o.seed = seed;
-    return o;
+  eng::Engine& Boot(uint64_t seed) {
+    world_.options.seed = seed;
+    return world_.boot();
   }
 
   eng::Runtime& rt() { return engine_.runtime(); }
@@ -83,8 +70,8 @@ class PlayField : public ::testing::Test {
   }
   void Release() { rt().input().touchUp(0, {270.f, 480.f}); }
 
-  eng::Engine engine_;
-  std::filesystem::path dataDir_;
+  TestWorld world_{"zandor-play"};
+  eng::Engine& engine_;
 };
 
 }  // namespace testing_play

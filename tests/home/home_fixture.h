@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +28,6 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/device.h"
-#include "platform/storage/data_directory.h"
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
 #include "platform/ui/rect_node.h"
@@ -44,6 +42,7 @@
 #include "services/analytics.h"
 #include "shop/shop_data.h"
 #include "shop/shop_manager.h"
+#include "support/test_world.h"
 
 namespace hometest {
 
@@ -103,13 +102,6 @@ class HomeTest : public ::testing::Test {
   static constexpr float kStep = 0.05f;
 
   HomeTest() {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("zandor-home-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
-    eng::storage::DataDirectory::setOverride(dataDir_);
-    eng::Platform::setDevice(device_);
     Kelu::GameManager::AnalyticsReady = false;  // events stay in the analytics queue to be read
     engine.setScreenSize(1080, 1920);
     Kelu::RegisterLevelTemplates(rt().resources());
@@ -124,13 +116,6 @@ class HomeTest : public ::testing::Test {
       scenes.registerScene(name, [](eng::Scene&) { eng::Object::create("StandIn")->addComponent<SceneStandIn>(); });
     for (const char* name : {"Settings", "Rate", "Exit"})
       scenes.registerScene(name, [](eng::Scene&) { eng::Object::create("StandIn")->addComponent<PopupStandIn>(); });
-  }
-
-  ~HomeTest() override {
-    eng::Platform::setDevice(nullptr);
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
   }
 
   eng::Runtime& rt() { return engine.runtime(); }
@@ -228,8 +213,8 @@ class HomeTest : public ::testing::Test {
   }
 
   std::shared_ptr<RecordingDevice> device_ = std::make_shared<RecordingDevice>();
-  std::filesystem::path dataDir_;
-  eng::Engine engine;
+  TestWorld world{"zandor-home"};
+  eng::Engine& engine = Boot();
   SceneManager* manager = nullptr;
   Kelu::Profile* profile = nullptr;
   UIHome* home = nullptr;
@@ -237,6 +222,10 @@ class HomeTest : public ::testing::Test {
   Kelu::Gameplay* gameplay = nullptr;
 
  private:
+  eng::Engine& Boot() {
+    world.services().device = device_;
+    return world.boot();
+  }
   static std::vector<Kelu::CharacterSkin> Skins() {
     std::vector<Kelu::CharacterSkin> out;
     int order = 0;

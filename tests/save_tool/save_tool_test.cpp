@@ -15,6 +15,7 @@
 #include "core/build_settings.h"
 #include "core/security.h"
 #include "data/save_file.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -30,17 +31,6 @@ struct Result {
 
 class SaveToolTest : public testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zandor-save-tool-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -90,7 +80,8 @@ class SaveToolTest : public testing::Test {
     return d;
   }
 
-  fs::path dir_;
+  TempFolder folder_{"zandor-save-tool"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(SaveToolTest, DecodePrintsTheRecordTheGameWrote) {

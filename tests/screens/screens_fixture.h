@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
@@ -27,6 +26,7 @@
 #include "screens/scene.h"
 #include "screens/scene_manager.h"
 #include "screens/scene_shield.h"
+#include "support/test_world.h"
 
 namespace screenstest {
 
@@ -207,7 +207,8 @@ class ScreensTest : public ::testing::Test {
   // The journal outlives the engine: screens still write to it while the engine shuts down.
   Journal journal;
   std::map<std::string, int> builds;
-  eng::Engine engine;
+  TestWorld world{"zandor-screens"};
+  eng::Engine& engine = world.boot();
   eng::UiSystem& ui = engine.ui();
   SceneManager* manager = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
@@ -35,6 +33,7 @@
 #include "shop/shop_item_view.h"
 #include "shop/shop_manager.h"
 #include "shop/ui_shop.h"
+#include "support/test_world.h"
 
 namespace shoptest {
 
@@ -46,11 +45,6 @@ using Kelu::UIShop;
 class ShopScreenTest : public ::testing::Test {
  protected:
   ShopScreenTest() {
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("zandor-shop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(dataDir_);
-    eng::storage::DataDirectory::setOverride(dataDir_);
     Kelu::GameManager::AnalyticsReady = false;  // events stay queued where the test reads them
 
     engine.setScreenSize(1080, 1920);
@@ -81,12 +75,6 @@ class ShopScreenTest : public ::testing::Test {
     manager->OpenScene(SceneID::Gameplay);
     Settle();
     Frames(30);  // the splash fades away once the level is built
-  }
-
-  ~ShopScreenTest() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   eng::Runtime& rt() { return engine.runtime(); }
@@ -161,14 +149,16 @@ class ShopScreenTest : public ::testing::Test {
   static bool Visible(const eng::Ref<eng::Object>& node) { return node && node->activeSelf(); }
   static bool Visible(const eng::Ref<eng::Text>& text) { return text && text->gameObject().activeSelf(); }
 
-  std::filesystem::path dataDir_;
-  eng::Engine engine{[] {
-    eng::EngineOptions o;
-    o.seed = 7;
-    return o;
-  }()};
+  TestWorld world{"zandor-shop"};
+  eng::Engine& engine = Boot();
   SceneManager* manager = nullptr;
   std::vector<VideoAsk> asks;
+
+ private:
+  eng::Engine& Boot() {
+    world.options.seed = 7;
+    return world.boot();
+  }
 };
 
 }  // namespace shoptest

@@ -1,15 +1,10 @@
 #pragma once
-// A runtime with tweens and a loopback sound device (the silent one where OpenAL has no loopback),
-// its own preferences file and captured log lines. Time comes only from the frames a test runs.
+// An engine with a loopback sound device (the silent one where OpenAL has no loopback), its own
+// preferences file and captured log lines. Time comes only from the frames a test runs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <numbers>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,10 +16,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
 #include "platform/tween/tweens.h"
 #include "services/sound_manager.h"
 #include "support/log_capture.h"
+#include "support/test_world.h"
 
 namespace soundtest {
 
@@ -58,30 +53,20 @@ inline float Peak(std::span<const float> x) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zandor-sound-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dataDir = pattern;
-    eng::storage::DataDirectory::setOverride(dataDir);
-    rt.emplace();
     eng::AudioClips::clear();
-    tweens = std::make_unique<eng::Tweens>();
-    audio = std::make_unique<eng::AudioSystem>(
-        eng::AudioDeviceOptions{.output = eng::AudioOutput::Loopback, .sampleRate = kRate, .channels = 1, .voices = 16});
-    if (!audio->isLoopback()) {
-      audio.reset();
-      audio = std::make_unique<eng::AudioSystem>(eng::AudioDeviceOptions{.output = eng::AudioOutput::None, .voices = 16});
+    world.options.audio =
+        eng::AudioDeviceOptions{.output = eng::AudioOutput::Loopback, .sampleRate = kRate, .channels = 1, .voices = 16};
+    world.boot();
+    if (!world.engine().audio().isLoopback()) {
+      world.options.audio = eng::AudioDeviceOptions{.output = eng::AudioOutput::None, .voices = 16};
+      world.restart();
     }
+    rt = &world.rt();
+    tweens = &world.engine().tweens();
+    audio = &world.engine().audio();
   }
 
-  void TearDown() override {
-    audio.reset();
-    tweens.reset();
-    rt.reset();
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
+  void TearDown() override { world.end(); }
 
   bool CanListen() const { return audio->isLoopback(); }
 
@@ -107,11 +92,11 @@ class SoundTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dataDir;
   LogCapture log;
-  std::optional<eng::Runtime> rt;
-  std::unique_ptr<eng::Tweens> tweens;
-  std::unique_ptr<eng::AudioSystem> audio;
+  TestWorld world{"zandor-sound"};
+  eng::Runtime* rt = nullptr;
+  eng::Tweens* tweens = nullptr;
+  eng::AudioSystem* audio = nullptr;
 };
 
 }  // namespace soundtest

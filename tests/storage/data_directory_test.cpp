@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -83,25 +84,7 @@ TEST(DataDirectory, TakesTheFlagFromTheCommandLine) {
         << c.args.back();
 }
 
-class DataDirectoryCurrent : public TempDirTest {
- protected:
-  void TearDown() override {
-    DataDirectory::setOverride(std::nullopt);
-    TempDirTest::TearDown();
-  }
-};
-
-TEST_F(DataDirectoryCurrent, UsesTheOverrideAndCreatesTheDirectory) {
-  DataDirectory::setOverride(dir_ / "nested" / "data");
-  EXPECT_EQ(DataDirectory::current(), dir_ / "nested" / "data");
-  EXPECT_TRUE(fs::is_directory(dir_ / "nested" / "data"));
-
-  DataDirectory::setOverride(dir_ / "other");
-  EXPECT_EQ(DataDirectory::current(), dir_ / "other");
-  EXPECT_TRUE(fs::is_directory(dir_ / "other"));
-}
-
-TEST_F(DataDirectoryCurrent, RemovesTheTemporaryFilesOfWritesThatWereCutOff) {
+TEST_F(TempDirTest, TheTemporaryFilesOfWritesThatWereCutOffAreRemoved) {
   // A process that has ended, as a killed game has.
   const pid_t ended = ::fork();
   ASSERT_GE(ended, 0);
@@ -119,8 +102,7 @@ TEST_F(DataDirectoryCurrent, RemovesTheTemporaryFilesOfWritesThatWereCutOff) {
   for (const auto& name : stale) std::ofstream(data / name) << "half a write";
   for (const auto& name : kept) std::ofstream(data / name) << "keep";
 
-  DataDirectory::setOverride(data);
-  EXPECT_EQ(DataDirectory::current(), data);
+  EXPECT_EQ(eng::storage::removeStaleTemporaries(data), static_cast<int>(stale.size()));
   std::vector<std::string> expected = kept;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listing(data), expected);

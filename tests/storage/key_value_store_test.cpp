@@ -9,7 +9,6 @@
 #include <fstream>
 #include <random>
 
-#include "platform/storage/data_directory.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 #include "temp_dir.h"
@@ -229,30 +228,6 @@ TEST_F(Prefs, CreatesTheDataDirectoryWhenWriting) {
   KeyValueStore store(dir_ / "not" / "yet" / "prefs.json");
   store.setInt("PlayCount", 1);
   EXPECT_EQ(KeyValueStore(dir_ / "not" / "yet" / "prefs.json").getInt("PlayCount"), 1);
-}
-
-}  // namespace
-
-namespace {
-
-class SharedPrefs : public TempDirTest {
- protected:
-  void TearDown() override {
-    eng::storage::DataDirectory::setOverride(std::nullopt);
-    TempDirTest::TearDown();
-  }
-};
-
-TEST_F(SharedPrefs, LivesInTheDataDirectoryAndFollowsItsChanges) {
-  eng::storage::DataDirectory::setOverride(dir_ / "first");
-  KeyValueStore& store = KeyValueStore::shared();
-  store.setInt("PlayCount", 3);
-  EXPECT_EQ(&KeyValueStore::shared(), &store);
-  EXPECT_EQ(KeyValueStore(dir_ / "first" / "prefs.json").getInt("PlayCount"), 3);
-
-  eng::storage::DataDirectory::setOverride(dir_ / "second");
-  EXPECT_FALSE(KeyValueStore::shared().hasKey("PlayCount"));
-  EXPECT_EQ(store.file(), dir_ / "second" / "prefs.json");  // same object, reloaded
 }
 
 }  // namespace

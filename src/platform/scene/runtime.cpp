@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/base/log.h"
@@ -43,6 +44,14 @@ Runtime& Runtime::current() {
 }
 
 Runtime* Runtime::currentOrNull() { return current_; }
+
+Services& Runtime::services() {
+  if (!services_) {
+    log::error("This runtime has no outside services: make it through eng::Engine, which takes their description");
+    std::abort();
+  }
+  return *services_;
+}
 
 void Runtime::addSystem(System* system) { systems_.push_back(system); }
 

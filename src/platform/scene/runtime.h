@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop and the services every object reaches: time, input, randomness, scenes,
-// resources. One frame runs: input -> scene loads -> fixed physics steps -> start hooks ->
+// resources, and the platform's outside services of the engine that made it. One frame runs: input -> scene loads -> fixed physics steps -> start hooks ->
 // update hooks (creation order) -> routines -> tweens and delayed calls -> late hooks ->
 // destroys -> render.
 #include <cstdint>
@@ -21,6 +21,7 @@ namespace eng {
 
 class Component;
 class Object;
+class Services;
 
 // A subsystem driven by the frame loop (physics, tweens, rendering, audio).
 class System {
@@ -49,6 +50,10 @@ class Runtime {
   Random& random() { return random_; }
   Scenes& scenes() { return *scenes_; }
   Resources& resources() { return resources_; }
+  // The outside services the engine was made with (platform/services/services.h). A runtime
+  // made on its own has none: asking for them stops the program with a message saying so.
+  Services& services();
+  void setServices(Services* services) { services_ = services; }
 
   void addSystem(System* system);
   void removeSystem(System* system);
@@ -97,6 +102,7 @@ class Runtime {
   Random random_;
   std::unique_ptr<Scenes> scenes_;
   Resources resources_;
+  Services* services_ = nullptr;
   std::vector<System*> systems_;
   std::vector<Component*> behaviours_;  // creation order; null = removed
   std::vector<Component*> startQueue_;

@@ -1,7 +1,7 @@
 #pragma once
 // The ad-mediation network: interstitials the game loads and shows, and rewarded videos the
 // network keeps loaded by itself. Outcomes arrive as events on the main thread, never inside the
-// call that caused them. The desktop network is installed until a host or a test sets another.
+// call that caused them. The running engine's network is Runtime::current().services().ads().
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,10 +43,6 @@ struct AdEvents {
 class AdNetwork {
  public:
   virtual ~AdNetwork() = default;
-
-  static AdNetwork& current();
-  // Null puts a fresh desktop network back.
-  static void set(std::shared_ptr<AdNetwork> network);
 
   // One subscriber at a time; `owner` lets it unsubscribe without dropping a newer subscriber.
   void subscribe(const void* owner, AdEvents events) {

@@ -2,16 +2,20 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
-#include "platform/storage/data_directory.h"
+#include "platform/services/services.h"
 #include "platform/storage/files.h"
 
 namespace eng::analytics_log {
 
-std::filesystem::path file() { return storage::DataDirectory::current() / kFileName; }
+std::filesystem::path file() { return Runtime::current().services().dataDirectory() / kFileName; }
 
 void append(nlohmann::ordered_json line) {
   Runtime* rt = Runtime::currentOrNull();
-  line["t"] = rt ? rt->time().realtimeSinceStartup() : 0.0;
+  if (!rt) {
+    log::warning("Analytics log: no engine is running; a line is dropped");
+    return;
+  }
+  line["t"] = rt->time().realtimeSinceStartup();
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // A symbolic link in the log's place is not followed out of the data folder.
   static bool failureLogged = false;

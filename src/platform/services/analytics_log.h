@@ -4,7 +4,7 @@
 //   {"service":"primary"|"social","name":...,"params":{...},"value":1.0,"t":12.5}
 // with "params" and "value" left out when there are none; "t" is seconds since start on the
 // engine clock. Settings lines carry "user_property" ({name: value}), "user_id" or
-// "collection_enabled" in place of "name". Main thread only.
+// "collection_enabled" in place of "name". The file is the running engine's; main thread only.
 #include <filesystem>
 #include <string>
 

@@ -23,17 +23,7 @@ class DesktopUtilityPlugin : public UtilityPlugin {
   DesktopDevice& device_;
 };
 
-std::shared_ptr<DeviceService>& installed() {
-  static std::shared_ptr<DeviceService> device = std::make_shared<DesktopDevice>();
-  return device;
-}
-
 }  // namespace
-
-DeviceService& Platform::device() { return *installed(); }
-void Platform::setDevice(std::shared_ptr<DeviceService> device) {
-  installed() = device ? std::move(device) : std::make_shared<DesktopDevice>();
-}
 
 std::shared_ptr<UtilityPlugin> DesktopDevice::createUtilityPlugin() {
   return std::make_shared<DesktopUtilityPlugin>(*this);

@@ -7,7 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/service_clock.h"
-#include "platform/storage/data_directory.h"
+#include "platform/services/services.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 
@@ -25,7 +25,7 @@ std::string urlFromEnvironment() {
 }
 
 std::filesystem::path cacheFile() {
-  return storage::DataDirectory::current() / DesktopRemoteConfig::kCacheFileName;
+  return Runtime::current().services().dataDirectory() / DesktopRemoteConfig::kCacheFileName;
 }
 
 }  // namespace

@@ -27,11 +27,4 @@ class DeviceService {
   virtual std::string uniqueDeviceId() = 0;
 };
 
-// The services of the running platform. Hosts install theirs at start; tests install fakes.
-class Platform {
- public:
-  static DeviceService& device();
-  static void setDevice(std::shared_ptr<DeviceService> device);
-};
-
 }  // namespace eng

@@ -1,39 +1,47 @@
 #include "platform/services/services.h"
 
+#include <system_error>
+
+#include "platform/base/log.h"
+#include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_analytics.h"
+#include "platform/services/desktop_device.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/desktop_social.h"
+#include "platform/storage/data_directory.h"
+#include "platform/storage/files.h"
+#include "platform/storage/key_value_store.h"
 
 namespace eng {
-namespace {
 
-std::shared_ptr<AnalyticsService>& analyticsSlot() {
-  static std::shared_ptr<AnalyticsService> service = std::make_shared<DesktopAnalytics>();
-  return service;
-}
-std::shared_ptr<SocialService>& socialSlot() {
-  static std::shared_ptr<SocialService> service = std::make_shared<DesktopSocial>();
-  return service;
-}
-std::shared_ptr<RemoteConfigService>& remoteConfigSlot() {
-  static std::shared_ptr<RemoteConfigService> service = std::make_shared<DesktopRemoteConfig>();
-  return service;
+Services::Services(ServicesDef def) : def_(std::move(def)) {
+  if (!def_.analytics) def_.analytics = std::make_shared<DesktopAnalytics>();
+  if (!def_.social) def_.social = std::make_shared<DesktopSocial>();
+  if (!def_.remoteConfig) def_.remoteConfig = std::make_shared<DesktopRemoteConfig>();
+  if (!def_.ads) def_.ads = std::make_shared<DesktopAdNetwork>();
+  if (!def_.device) def_.device = std::make_shared<DesktopDevice>();
+  dataDirectory_ = storage::DataDirectory::resolve(def_.dataDirectory);
 }
 
-}  // namespace
+Services::~Services() = default;
 
-AnalyticsService& Services::analytics() { return *analyticsSlot(); }
-SocialService& Services::social() { return *socialSlot(); }
-RemoteConfigService& Services::remoteConfig() { return *remoteConfigSlot(); }
+const std::filesystem::path& Services::dataDirectory() {
+  if (!dataDirectoryMade_) {
+    dataDirectoryMade_ = true;
+    std::error_code error;
+    std::filesystem::create_directories(dataDirectory_, error);
+    if (error)
+      log::warning("storage: cannot create the data directory " + dataDirectory_.string() + ": " + error.message());
+    // A write cut off by a kill or a power loss leaves its temporary file behind.
+    if (const int stale = storage::removeStaleTemporaries(dataDirectory_))
+      log::info("storage: removed " + std::to_string(stale) + " temporary files of writes that were cut off");
+  }
+  return dataDirectory_;
+}
 
-void Services::setAnalytics(std::shared_ptr<AnalyticsService> service) {
-  analyticsSlot() = service ? std::move(service) : std::make_shared<DesktopAnalytics>();
-}
-void Services::setSocial(std::shared_ptr<SocialService> service) {
-  socialSlot() = service ? std::move(service) : std::make_shared<DesktopSocial>();
-}
-void Services::setRemoteConfig(std::shared_ptr<RemoteConfigService> service) {
-  remoteConfigSlot() = service ? std::move(service) : std::make_shared<DesktopRemoteConfig>();
+storage::KeyValueStore& Services::preferences() {
+  if (!preferences_) preferences_ = std::make_unique<storage::KeyValueStore>(dataDirectory() / storage::kPrefsFileName);
+  return *preferences_;
 }
 
 const char* dependencyStatusName(DependencyStatus status) {

@@ -1,25 +1,61 @@
 #pragma once
-// The outside services of the running platform: the primary analytics service, the social
-// network's SDK and the remote configuration. The desktop implementations are installed until a
-// host or a test installs others (fakes that are ready or not, throw or fail).
+// The platform's outside services: the primary analytics service, the social network's SDK, the
+// remote configuration, the ad network, the device, and the data directory with the game's
+// preferences in it. A host or a test describes them once (ServicesDef) and hands the description
+// to the engine when it is made (EngineOptions::services), as a physics world takes its
+// definition; the game reaches them through the running engine, e.g.
+// eng::Runtime::current().services().ads(). What a description leaves empty gets the desktop
+// implementation, which behaves like the real service. Main thread only.
+#include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "platform/services/ad_service.h"
 #include "platform/services/analytics_service.h"
+#include "platform/services/device.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/services/social_service.h"
 
 namespace eng {
 
+namespace storage {
+class KeyValueStore;
+}
+
+struct ServicesDef {
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<SocialService> social;
+  std::shared_ptr<RemoteConfigService> remoteConfig;
+  std::shared_ptr<AdNetwork> ads;
+  std::shared_ptr<DeviceService> device;
+  // Where the save file, preferences and logs are kept (a test's own folder, `--data-dir DIR`, a
+  // phone's app folder). Unset: storage::DataDirectory::resolve() finds the per-user folder.
+  std::optional<std::filesystem::path> dataDirectory;
+};
+
 class Services {
  public:
-  static AnalyticsService& analytics();
-  static SocialService& social();
-  static RemoteConfigService& remoteConfig();
+  explicit Services(ServicesDef def = {});
+  ~Services();
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
 
-  // Null puts a fresh desktop implementation back.
-  static void setAnalytics(std::shared_ptr<AnalyticsService> service);
-  static void setSocial(std::shared_ptr<SocialService> service);
-  static void setRemoteConfig(std::shared_ptr<RemoteConfigService> service);
+  AnalyticsService& analytics() { return *def_.analytics; }
+  SocialService& social() { return *def_.social; }
+  RemoteConfigService& remoteConfig() { return *def_.remoteConfig; }
+  AdNetwork& ads() { return *def_.ads; }
+  DeviceService& device() { return *def_.device; }
+
+  // The data directory, created on first use.
+  const std::filesystem::path& dataDirectory();
+  // The game's preferences: prefs.json in the data directory, loaded on first use.
+  storage::KeyValueStore& preferences();
+
+ private:
+  ServicesDef def_;
+  std::filesystem::path dataDirectory_;
+  bool dataDirectoryMade_ = false;
+  std::unique_ptr<storage::KeyValueStore> preferences_;
 };
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
 #include "platform/base/log.h"
 #include "platform/storage/files.h"
@@ -24,16 +23,6 @@ std::optional<std::string> nonEmpty(const DataDirectory::Environment& env, const
   return value;
 }
 
-struct Current {
-  std::optional<fs::path> override;
-  std::optional<fs::path> resolved;
-};
-
-Current& state() {
-  static Current current;
-  return current;
-}
-
 }  // namespace
 
 fs::path DataDirectory::resolve(const std::optional<fs::path>& override) {
@@ -47,26 +36,6 @@ fs::path DataDirectory::resolve(const std::optional<fs::path>& override, const E
   if (auto home = nonEmpty(env, "HOME")) return fs::path(*home) / ".local" / "share" / kAppId;
   log::warning("storage: no HOME and no data directory set; using the working directory");
   return fs::path(kAppId);
-}
-
-const fs::path& DataDirectory::current() {
-  Current& s = state();
-  if (!s.resolved) {
-    s.resolved = resolve(s.override);
-    std::error_code error;
-    fs::create_directories(*s.resolved, error);
-    if (error)
-      log::warning("storage: cannot create the data directory " + s.resolved->string() + ": " + error.message());
-    // A write cut off by a kill or a power loss leaves its temporary file behind.
-    if (const int stale = removeStaleTemporaries(*s.resolved))
-      log::info("storage: removed " + std::to_string(stale) + " temporary files of writes that were cut off");
-  }
-  return *s.resolved;
-}
-
-void DataDirectory::setOverride(std::optional<fs::path> directory) {
-  state().override = std::move(directory);
-  state().resolved.reset();
 }
 
 std::optional<fs::path> DataDirectory::fromArguments(int argc, const char* const* argv) {

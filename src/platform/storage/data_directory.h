@@ -15,7 +15,7 @@ class DataDirectory {
   using Environment = std::function<std::optional<std::string>(const char* name)>;
 
   // The directory, without touching the disk. First of:
-  //   the override (tests, `--data-dir DIR`, a phone host's app folder), used as it is;
+  //   the override (a test's folder, `--data-dir DIR`, a phone host's app folder), used as it is;
   //   $ZANDOR_DATA_DIR, used as it is;
   //   $XDG_DATA_HOME/com.kelu.zandor (only an absolute XDG_DATA_HOME counts, as XDG says);
   //   $HOME/.local/share/com.kelu.zandor;
@@ -23,12 +23,6 @@ class DataDirectory {
   // Empty values count as unset.
   static std::filesystem::path resolve(const std::optional<std::filesystem::path>& override = std::nullopt);
   static std::filesystem::path resolve(const std::optional<std::filesystem::path>& override, const Environment& env);
-
-  // The process-wide directory, resolved with the override set below and created on first use.
-  // Main thread only.
-  static const std::filesystem::path& current();
-  // Replaces the override; the next current() resolves again. nullopt clears it.
-  static void setOverride(std::optional<std::filesystem::path> directory);
 
   // The value of "--data-dir DIR" or "--data-dir=DIR" on a command line (the last one wins).
   static std::optional<std::filesystem::path> fromArguments(int argc, const char* const* argv);

@@ -11,7 +11,6 @@
 #include <version>
 
 #include "platform/base/log.h"
-#include "platform/storage/data_directory.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 
@@ -134,16 +133,6 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   entries_ = std::move(*parsed);
   if (dropped > 0)
     log::warning("storage: dropped " + std::to_string(dropped) + " preference entries that are not 32-bit ints or floats");
-}
-
-KeyValueStore& KeyValueStore::shared() {
-  static std::optional<KeyValueStore> store;
-  std::filesystem::path file = DataDirectory::current() / kPrefsFileName;
-  if (!store)
-    store.emplace(std::move(file));
-  else if (store->file_ != file)
-    *store = KeyValueStore(std::move(file));
-  return *store;
 }
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {

@@ -31,12 +31,8 @@ class KeyValueStore {
   using Entries = std::map<std::string, Value, std::less<>>;
 
   // Loads `file` at once. Two stores on one file would overwrite each other's keys: the game
-  // uses shared(), tests make their own on files of their own.
+  // uses the engine's (Services::preferences()), tests make their own on files of their own.
   explicit KeyValueStore(std::filesystem::path file);
-
-  // The game's store: prefs.json in DataDirectory::current(), loaded on first use and loaded
-  // again (in the same object, so references stay valid) when the data directory has changed.
-  static KeyValueStore& shared();
 
   int getInt(std::string_view key, int defaultValue = 0) const;
   float getFloat(std::string_view key, float defaultValue = 0.0f) const;

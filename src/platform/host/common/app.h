@@ -1,6 +1,6 @@
 #pragma once
-// What a game gives the hosts: its content and its first scene. Hosts (window, headless) own the
-// loop and call the frame hooks around each engine frame.
+// What a game gives the hosts: its content and its first scene. The hosts' one frame loop
+// (FrameLoop) calls the frame hooks around each engine frame.
 #include <string>
 
 namespace eng {
@@ -19,6 +19,9 @@ class App {
   virtual void afterFrame(Runtime&) {}
   // Asked after each frame; a game that has done its job (a scripted run) may end the loop.
   virtual bool finished(Runtime&) const { return false; }
+  // Whether the run has a goal of its own that finished() reports (a number of levels to play):
+  // a frame limit that stops it first cuts the run short, and the host fails.
+  virtual bool hasGoal() const { return false; }
   // Runs once after the last frame, while the runtime still exists.
   virtual void stop(Runtime&) {}
 };

@@ -11,7 +11,11 @@
 namespace eng {
 
 Engine::Engine(EngineOptions options)
-    : runtime_(std::make_unique<Runtime>(options.seed)), width_(options.screenWidth), height_(options.screenHeight) {
+    : services_(std::make_unique<Services>(std::move(options.services))),
+      runtime_(std::make_unique<Runtime>(options.seed)),
+      width_(options.screenWidth),
+      height_(options.screenHeight) {
+  runtime_->setServices(services_.get());
   physics_ = std::make_unique<PhysicsWorld>();
   runtime_->addSystem(physics_.get());
   tweens_ = std::make_unique<Tweens>();  // the systems below join the runtime by themselves
@@ -39,6 +43,7 @@ Engine::~Engine() {
   tweens_.reset();
   physics_.reset();
   runtime_.reset();
+  services_.reset();  // last: objects on their way out still talk to them
 }
 
 void Engine::setScreenSize(int width, int height) {

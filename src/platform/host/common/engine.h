@@ -1,12 +1,13 @@
 #pragma once
-// One running engine: the runtime and the systems every host needs (physics, tweens, user
-// interface, audio). A host with a GL context attaches a renderer; without one the UI still lays
-// out and hit-tests, and nothing is drawn.
+// One running engine: the runtime, the platform's outside services it was described with, and the
+// systems every host needs (physics, tweens, user interface, audio). A host with a GL context
+// attaches a renderer; without one the UI still lays out and hit-tests, and nothing is drawn.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/audio/audio_system.h"
+#include "platform/services/services.h"
 
 namespace eng {
 
@@ -22,6 +23,8 @@ struct EngineOptions {
   AudioDeviceOptions audio{AudioOutput::None};
   int screenWidth = 540;
   int screenHeight = 960;
+  // Analytics, ads, device, data directory...: what is left empty gets the desktop service.
+  ServicesDef services;
 };
 
 class Engine {
@@ -32,6 +35,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Runtime& runtime() { return *runtime_; }
+  Services& services() { return *services_; }
   PhysicsWorld& physics() { return *physics_; }
   Tweens& tweens() { return *tweens_; }
   UiSystem& ui() { return *ui_; }
@@ -51,6 +55,7 @@ class Engine {
   bool saveScreenshot(const std::string& path);
 
  private:
+  std::unique_ptr<Services> services_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Tweens> tweens_;

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a game without a window: a fixed frame time on the virtual clock, scripted input, a seed.
-// The same options and build always give the same run.
+// Runs a game without a window through the shared frame loop: a fixed frame time on the virtual
+// clock, scripted input, a seed. The same options and build always give the same run.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/headless/touch_script.h"
+#include "platform/services/services.h"
 
 namespace eng {
 
@@ -17,12 +18,13 @@ class Engine;
 class Runtime;
 
 struct HeadlessOptions {
-  long frames = 600;
+  long frames = 600;  // the frame limit; 0: none (the app's goal or a quit ends the run)
   float dt = 1.f / 60.f;
   uint64_t seed = 1;
   int width = 540;
   int height = 960;
   std::optional<TouchScript> script;
+  ServicesDef services;  // the outside services the run's engine is made with
   // Frames to draw offscreen and save as PNG; the host draws nothing else.
   std::vector<std::pair<long, std::string>> screenshots;
 };
@@ -39,7 +41,8 @@ class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
-  // Runs the whole session; returns the process exit code.
+  // Runs the whole session; returns the process exit code (see FrameLoop, and 3 when screenshots
+  // were asked for and no offscreen GL context could be made).
   int run(App& app, HeadlessReport* report = nullptr);
 
   // Called after every frame with the engine and the frame number (probes, bots).

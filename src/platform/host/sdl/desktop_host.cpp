@@ -9,7 +9,9 @@
 #include <ctime>
 
 #include "platform/base/log.h"
+#include "platform/host/common/engine.h"
 #include "platform/render/screen.h"
+#include "platform/scene/runtime.h"
 
 namespace eng {
 namespace {
@@ -70,8 +72,10 @@ struct DesktopHost::Impl {
   int mouseFinger = FingerSlots::kNone;
   bool minimised = false;
   bool screenshotPending = false;
-  long frameIndex = 0;
   std::size_t screenshotsTaken = 0;
+  double frequency = 1.0;
+  Uint64 lastFrame = 0;   // when the previous frame's time was taken
+  Uint64 frameStart = 0;  // when this frame's turn began, for pacing
 
   glm::ivec2 drawable() const {
     int w = 0, h = 0;
@@ -266,51 +270,76 @@ bool DesktopHost::screenshot(const std::string& path) {
   return ok;
 }
 
-void DesktopHost::run(Runtime& runtime, const std::function<void(float dt)>& frame) {
+int DesktopHost::run(App& app, LoopOptions options) {
   Impl& d = *impl_;
-  if (!d.window) return;
-  runtime.time().setVirtualClock(false);  // frame times are measured below
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  if (!d.window) {
+    log::error("Desktop host: the window is not open");
+    return 1;
+  }
+  const glm::ivec2 size = d.drawable();
+  options.engine.screenWidth = size.x;
+  options.engine.screenHeight = size.y;
+  FrameLoop loop(app, std::move(options));
+  std::string why;
+  std::unique_ptr<Renderer> renderer = Renderer::create(renderTarget(), {}, &why);
+  if (!renderer) {
+    log::error("Desktop host: cannot draw: " + why);
+    return 1;
+  }
+  attachRenderer(renderer.get());
+  loop.engine()->attachRenderer(std::move(renderer));
+  loop.engine()->runtime().time().setVirtualClock(false);  // frame times are measured below
+  d.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  d.lastFrame = SDL_GetPerformanceCounter();
+  d.screenshotsTaken = 0;
+  const int code = loop.run(*this);  // the renderer ends with the engine, while the context lives
+  attachRenderer(nullptr);
+  return code;
+}
+
+void DesktopHost::pump(Runtime& runtime) {
+  Impl& d = *impl_;
+  d.frameStart = SDL_GetPerformanceCounter();
   SDL_Event event;
-  while (!runtime.quitRequested()) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    while (SDL_PollEvent(&event)) d.handle(event, runtime);
-    if (runtime.quitRequested()) break;
-    if (runtime.paused()) {
-      // Nothing runs while paused; wait for the window to come back without spinning.
-      if (SDL_WaitEventTimeout(&event, 100)) d.handle(event, runtime);
-      last = SDL_GetPerformanceCounter();
-      continue;
+  while (SDL_PollEvent(&event)) d.handle(event, runtime);
+  if (!runtime.paused()) return;
+  // Nothing runs while paused; wait for the window to come back without spinning.
+  while (runtime.paused() && !runtime.quitRequested())
+    if (SDL_WaitEventTimeout(&event, 100)) d.handle(event, runtime);
+  d.frameStart = d.lastFrame = SDL_GetPerformanceCounter();
+}
+
+float DesktopHost::frameTime(Runtime&) {
+  Impl& d = *impl_;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const auto dt = static_cast<float>(static_cast<double>(now - d.lastFrame) / d.frequency);
+  d.lastFrame = now;
+  return dt;
+}
+
+void DesktopHost::present(Engine& engine, long frame) {
+  Impl& d = *impl_;
+  if (d.screenshotPending) {
+    d.screenshotPending = false;
+    screenshot(timestampedName(d.options.screenshotDirectory));
+  }
+  for (const ScreenshotRequest& r : d.options.screenshots)
+    if (r.frame == frame) {
+      screenshot(r.path);
+      ++d.screenshotsTaken;
     }
+  Runtime& runtime = engine.runtime();
+  if (d.options.quitAfterScreenshots && !d.options.screenshots.empty() &&
+      d.screenshotsTaken >= d.options.screenshots.size())
+    runtime.quit();
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-    last = now;
-    frame(dt);
-    ++d.frameIndex;
+  SDL_GL_SwapWindow(d.window);
 
-    if (d.screenshotPending) {
-      d.screenshotPending = false;
-      screenshot(timestampedName(d.options.screenshotDirectory));
-    }
-    for (const ScreenshotRequest& r : d.options.screenshots)
-      if (r.frame == d.frameIndex) {
-        screenshot(r.path);
-        ++d.screenshotsTaken;
-      }
-    if (d.options.quitAfterScreenshots && !d.options.screenshots.empty() &&
-        d.screenshotsTaken >= d.options.screenshots.size())
-      runtime.quit();
-
-    SDL_GL_SwapWindow(d.window);
-
-    const int target = runtime.time().targetFrameRate() > 0 ? runtime.time().targetFrameRate() : d.options.maxFps;
-    if (target > 0) {
-      const double budget = 1.0 / target;
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-      if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-    }
+  const int target = runtime.time().targetFrameRate() > 0 ? runtime.time().targetFrameRate() : d.options.maxFps;
+  if (target > 0) {
+    const double budget = 1.0 / target;
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - d.frameStart) / d.frequency;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
 }
 

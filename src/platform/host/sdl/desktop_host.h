@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: SDL2 with a GL ES 3.0 context, portrait by default, resizable and high-DPI
-// aware. It pumps events into the runtime (mouse and fingers as touches, Escape and the Android
-// back key as the back key, focus loss and minimising as pause, closing as quit), paces frames
-// (vsync plus a frame cap) and takes screenshots (F12, or at chosen frames).
+// aware. It runs an app through the shared frame loop, and does only a host's part: it pumps
+// events into the runtime (mouse and fingers as touches, Escape and the Android back key as the
+// back key, focus loss and minimising as pause, closing as quit), measures frame times, presents
+// and paces frames (vsync plus a frame cap) and takes screenshots (F12, or at chosen frames).
 // SDL stays inside this folder; callers see only these types.
 #include <functional>
 #include <glm/vec2.hpp>
@@ -11,10 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/common/frame_loop.h"
+#include "platform/host/common/host.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/runtime.h"
 
 namespace eng {
+
+class App;
 
 struct ScreenshotRequest {
   long frame = 0;  // 1 = the first frame the host runs
@@ -41,30 +45,36 @@ bool parseScreenshotRequest(std::string_view text, ScreenshotRequest& out);
 bool screenshotRequestsFromArgs(int argc, const char* const* argv, std::vector<ScreenshotRequest>& out,
                                 std::string* error = nullptr);
 
-class DesktopHost {
+class DesktopHost : private Host {
  public:
   DesktopHost();
-  ~DesktopHost();
+  ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
   // Opens the window and makes its GL ES 3 context current.
   bool open(const WindowOptions& options, std::string* whyNot = nullptr);
-  // The renderer draws to the window: its target follows the drawable size, and screenshots
-  // are read from it. Destroy the renderer before the host (the host owns the GL context).
-  void attachRenderer(Renderer* renderer);
   RenderTarget renderTarget() const;
   glm::ivec2 drawableSize() const;
 
-  // Runs frames until the runtime is asked to quit. `frame(dt)` runs one engine frame (it calls
-  // runtime.frame(dt), which renders through the Renderer system). Frames stop while paused.
-  void run(Runtime& runtime, const std::function<void(float dt)>& frame);
+  // Runs `app` in the open window on a measured clock, its engine drawing to the window at the
+  // window's size, until the app has finished, the player closed the window or the frame limit
+  // was reached. Frames stop while the window is minimised or has lost focus. Returns the exit
+  // code (see FrameLoop; 1 also when the window is not open or nothing can be drawn).
+  int run(App& app, LoopOptions options);
 
   // Saves the current frame to `path` (before it is presented).
   bool screenshot(const std::string& path);
   void close();
 
  private:
+  void pump(Runtime& runtime) override;
+  float frameTime(Runtime& runtime) override;
+  void present(Engine& engine, long frame) override;
+  // The renderer draws to the window: its target follows the drawable size, and screenshots
+  // are read from it.
+  void attachRenderer(Renderer* renderer);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
