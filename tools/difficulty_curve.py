@@ -7,7 +7,7 @@ levels; the crashes and attempts are read back from the job's analytics log. Rew
 off by default, so a crash is never revived: every attempt ends in a crash or a win, and every
 tier gets the same number of attempts.
 
-    tools/difficulty_curve.py [--levels 100] [--seeds 40] [--tier 5] [--jobs 6] [--build build]
+    tools/difficulty_curve.py [--first 1] [--levels 100] [--seeds 40] [--tier 5] [--jobs 6] [--build build]
 
 The bot misjudges a hazard now and then (wider pipe, collar, outer ring), so crashes per attempt
 grow with the number of hazards a level puts in its way.
@@ -37,9 +37,12 @@ def job(build, work, seed, first, attempts, ads):
     record = json.dumps({"level": first})
     # Each tier gets its own game seed: from a fresh save, two tiers drawing on the same patterns
     # would otherwise replay the very same run.
-    game_seed = seed * 1000 + first
+    game_seed = seed * 10000 + first
     subprocess.run([str(build / "app" / "zandor-save"), "encode", str(data / "save.dat")], input=record,
                    text=True, check=True)
+    # A player this far has seen the rating request; without this it would open over the first
+    # attempt of every run from level 10 on.
+    (data / "prefs.json").write_text(json.dumps({"RatingRequestShown": 1}))
     subprocess.run([str(build / "app" / "zandor"), "--headless", "--autoplay", "--levels", str(attempts),
                     "--frames", str(attempts * FRAMES_PER_ATTEMPT), "--seed", str(game_seed), "--ads", ads,
                     "--data-dir", str(data), "--summary", str(data / "summary.json")],
@@ -71,6 +74,7 @@ def read_log(path):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--first", type=int, default=1, help="lowest level measured")
     ap.add_argument("--levels", type=int, default=100, help="highest level measured")
     ap.add_argument("--seeds", type=int, default=40, help="seeds 1..N, each plays every tier")
     ap.add_argument("--tier", type=int, default=5, help="levels per row of the table and attempts per run")
@@ -82,7 +86,7 @@ def main():
 
     work = Path(tempfile.mkdtemp(prefix="zandor-curve-"))
     try:
-        starts = range(1, args.levels + 1, args.tier)
+        starts = range(args.first, args.levels + 1, args.tier)
         plan = [(seed, first) for seed in range(1, args.seeds + 1) for first in starts]
         with ThreadPoolExecutor(jobs) as pool:
             results = list(pool.map(lambda p: job(args.build, work, p[0], p[1], args.tier, args.ads), plan))
@@ -92,15 +96,15 @@ def main():
     tiers = defaultdict(lambda: [0, 0, 0])
     for counts in results:
         for level, c in counts.items():
-            if level <= args.levels:
-                t = tiers[(level - 1) // args.tier]
+            if args.first <= level <= args.levels:
+                t = tiers[(level - args.first) // args.tier]
                 for i in range(3):
                     t[i] += c[i]
-    print(f"{args.seeds} seeds, levels 1-{args.levels}, {len(plan)} runs of {args.tier} attempts, ads {args.ads}")
+    print(f"{args.seeds} seeds, levels {args.first}-{args.levels}, {len(plan)} runs of {args.tier} attempts, ads {args.ads}")
     print(f"{'levels':>9} {'attempts':>8} {'wins':>5} {'crashes':>7} {'per attempt':>11}")
     for t in sorted(tiers):
         attempts, crashes, wins = tiers[t]
-        lo, hi = t * args.tier + 1, min((t + 1) * args.tier, args.levels)
+        lo, hi = args.first + t * args.tier, min(args.first + (t + 1) * args.tier - 1, args.levels)
         rate = crashes / attempts if attempts else 0.0
         print(f"{lo:>4}-{hi:<4} {attempts:>8} {wins:>5} {crashes:>7} {rate:>11.3f}  {'#' * round(rate * 100)}")
     return 0
