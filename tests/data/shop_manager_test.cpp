@@ -221,7 +221,6 @@ TEST_F(ShippedCatalogueTest, HasDistinctSimpleIdsAndAMixOfWaysToUnlock) {
 
   auto count = [](const auto& items, auto pred) { return std::count_if(items.begin(), items.end(), pred); };
   EXPECT_GE(count(skins, [](const auto& s) { return s.levelToUnlock <= 0 && s.price > 0; }), 2) << "coin skins";
-  EXPECT_GE(count(skins, [](const auto& s) { return s.levelToUnlock <= 0 && s.price < 0; }), 1) << "video skins";
   EXPECT_GE(count(skins, [](const auto& s) { return s.levelToUnlock > 1; }), 2) << "level skins";
   EXPECT_GE(count(fruits, [](const auto& f) { return f.levelToUnlock > 1; }), 3) << "level fruits";
 

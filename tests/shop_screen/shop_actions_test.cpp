@@ -117,10 +117,13 @@ TEST_F(ShopActions, AWatchedVideoGivesAFruitAndKeepsTheFruitShopOpen) {
 
 TEST_F(ShopActions, SelectingASkinEquipsItAndLeavesTheShop) {
   Player().AddCharacterSkin("saw");
+  auto cellOf = [](UIShop* shop, const std::string& id) -> ShopItemView* {
+    for (auto& view : shop->itemViews)
+      if (view->data && view->data->id == id) return view.get();
+    return nullptr;
+  };
   UIShop* shop = OpenSlicers();
-  ShopItemView* saw = nullptr;
-  for (auto& view : shop->itemViews)
-    if (view->data && view->data->id == "saw") saw = view.get();
+  ShopItemView* saw = cellOf(shop, "saw");
   ASSERT_NE(saw, nullptr);
   ASSERT_TRUE(Visible(saw->selectButton));
   const auto level = Level();
@@ -135,12 +138,12 @@ TEST_F(ShopActions, SelectingASkinEquipsItAndLeavesTheShop) {
   EXPECT_FALSE(Shown(SceneID::SlicerShop));
 
   // The skin in use shows as selected and ignores taps.
-  shop = OpenSlicers();
-  ASSERT_EQ(shop->itemViews[1]->data->id, "saw");
-  EXPECT_TRUE(Visible(shop->itemViews[1]->selectedIcon));
+  saw = cellOf(OpenSlicers(), "saw");
+  ASSERT_NE(saw, nullptr);
+  EXPECT_TRUE(Visible(saw->selectedIcon));
   const auto current = Level();
   ClearEvents();
-  Tap(*shop->itemViews[1]);
+  Tap(*saw);
   Settle();
   EXPECT_TRUE(Events().empty());
   EXPECT_TRUE(Shown(SceneID::SlicerShop));
