@@ -8,8 +8,8 @@
 // caller passed (the game passes nothing or a bool). The manager never looks into it.
 #include <any>
 
+#include "core/scene_id.h"
 #include "platform/scene/component.h"
-#include "screens/scene_id.h"
 
 namespace Kelu {
 

@@ -37,12 +37,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/scene_id.h"
 #include "core/singleton.h"
 #include "platform/scene/entity.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
 #include "screens/scene_base.h"
-#include "screens/scene_id.h"
 
 namespace eng {
 class UiImage;
