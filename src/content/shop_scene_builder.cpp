@@ -12,6 +12,7 @@
 #include "content/icons/icons.h"
 #include "content/icons/painter.h"
 #include "content/ui_kit.h"
+#include "data/shop_manager.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/scene/scene.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/ui_image.h"
 #include "shop/character_shop_item_view.h"
 #include "shop/fruit_shop_item_view.h"
-#include "shop/shop_manager.h"
 #include "shop/shop_shine.h"
 #include "shop/ui_shop.h"
 

@@ -26,7 +26,7 @@
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
-#include "shop/shop_manager.h"
+#include "data/shop_manager.h"
 
 namespace Kelu {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "core/event_manager.h"
 #include "data/save_file.h"
+#include "data/shop_manager.h"
 #include "platform/base/log.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/files.h"
-#include "shop/shop_manager.h"
 
 namespace Kelu {
 namespace {

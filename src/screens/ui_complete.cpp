@@ -6,6 +6,7 @@
 
 #include "data/config.h"
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
@@ -21,7 +22,6 @@
 #include "screens/ui_global.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
-#include "shop/shop_manager.h"
 
 namespace Kelu {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/utils.h"
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -16,7 +17,6 @@
 #include "screens/scene_manager.h"
 #include "screens/ui_global.h"
 #include "services/analytics.h"
-#include "shop/shop_manager.h"
 
 namespace Kelu {
 namespace {

@@ -18,6 +18,7 @@
 #include "core/event_manager.h"
 #include "data/config.h"
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "gameplay/gameplay.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/find.h"
@@ -32,7 +33,6 @@
 #include "screens/scene_manager.h"
 #include "screens/ui_complete.h"
 #include "screens/ui_revive.h"
-#include "shop/shop_manager.h"
 
 namespace screentest {
 

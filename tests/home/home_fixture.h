@@ -19,6 +19,8 @@
 #include "content/level_templates.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
+#include "data/shop_data.h"
+#include "data/shop_manager.h"
 #include "data/statistics.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/game_manager.h"
@@ -42,8 +44,6 @@
 #include "screens/ui_global.h"
 #include "screens/ui_home.h"
 #include "services/analytics.h"
-#include "shop/shop_data.h"
-#include "shop/shop_manager.h"
 
 namespace hometest {
 

@@ -16,6 +16,7 @@
 #include "content/shop_scene_builder.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay.h"
@@ -33,7 +34,6 @@
 #include "services/analytics.h"
 #include "services/sound_manager.h"
 #include "shop/shop_item_view.h"
-#include "shop/shop_manager.h"
 #include "shop/ui_shop.h"
 
 namespace shoptest {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/shop_item_data.h"
 #include "platform/scene/component.h"
-#include "shop/shop_item_data.h"
 
 namespace Kelu {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "shop/shop_data.h"
+#include "data/shop_data.h"
 
 namespace Kelu {
 

@@ -1,4 +1,4 @@
-#include "shop/shop_data.h"
+#include "data/shop_data.h"
 
 #include <limits>
 

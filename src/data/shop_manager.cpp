@@ -1,4 +1,4 @@
-#include "shop/shop_manager.h"
+#include "data/shop_manager.h"
 
 #include <algorithm>
 
