@@ -2,13 +2,12 @@
 
 #include <exception>
 
-#include "gameplay/game_manager.h"
 #include "platform/base/log.h"
 #include "platform/services/services.h"
 
 namespace Kelu {
 
-bool Analytics::PrimaryReady() { return GameManager::AnalyticsReady.load(std::memory_order_acquire); }
+bool Analytics::PrimaryReady() { return PrimaryServiceReady.load(std::memory_order_acquire); }
 
 bool Analytics::SecondaryReady() { return eng::Services::social().isInitialized(); }
 
