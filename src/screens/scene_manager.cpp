@@ -14,6 +14,7 @@
 #include "screens/scene.h"
 #include "screens/scene_shield.h"
 #include "services/ad_overlay.h"
+#include "services/ads.h"
 
 namespace Kelu {
 namespace {
@@ -43,6 +44,12 @@ bool SceneManager::Initialized() {
 
 void SceneManager::awake() {
   m_InitializedRun = eng::Runtime::current().serial();
+  Ads::OnShowLoadingRequested = [](bool loadingAnimationEnabled, float opacity) {
+    if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowLoading(loadingAnimationEnabled, opacity);
+  };
+  Ads::OnHideLoadingRequested = [] {
+    if (SceneManager* scenes = SceneManager::Instance()) scenes->HideLoading();
+  };
   loadedHandler_ = engineScenes().onLoaded([this](eng::Scene& asset, eng::LoadSceneMode) { OnAssetLoaded(asset); });
   eng::Object& self = gameObject();
   poolNode_ = eng::Object::create("pool", &self);

@@ -7,7 +7,6 @@
 #include "data/statistics.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/device.h"
-#include "screens/scene_manager.h"
 #include "services/ad_overlay.h"
 #include "services/analytics.h"
 
@@ -24,10 +23,10 @@ void LogPlace(const char* name, const std::string& place) {
 }
 
 void ShowLoadingShield() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowLoading(true, 0.7f);
+  if (Ads::OnShowLoadingRequested) Ads::OnShowLoadingRequested(true, 0.7f);
 }
 void HideLoadingShield() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->HideLoading();
+  if (Ads::OnHideLoadingRequested) Ads::OnHideLoadingRequested();
 }
 
 // A handler that reaches the manager only while it lives; the network outlives every run.

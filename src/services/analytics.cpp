@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "data/preference.h"
 #include "platform/base/log.h"
 #include "platform/services/services.h"
 
@@ -49,6 +50,12 @@ void Analytics::LogEvent(const std::string& name, const std::string& paramName, 
     eng::Services::social().logAppEvent(name, 1.0f, &map);
   else
     secondaryEvents.emplace_back(name, std::move(map));
+}
+
+void Analytics::awake() {
+  Preference::EventLogger = [](const char* event) {
+    if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(event);
+  };
 }
 
 void Analytics::update() {

@@ -45,6 +45,8 @@ class Analytics : public Singleton<Analytics> {
   void LogEvent(const std::string& name);
   void LogEvent(const std::string& name, const std::string& paramName, const std::string& paramValue);
 
+  // Puts the event logger into the preferences, which report their switches through it.
+  void awake() override;
   // Sends each backlog whose service has become ready.
   void update() override;
 
