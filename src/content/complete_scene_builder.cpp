@@ -11,13 +11,13 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/icons/icons.h"
-#include "content/icons/painter.h"
 #include "content/ui_kit.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/icons/icons.h"
-#include "content/icons/painter.h"
 #include "content/ui_kit.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/sprite_factory.h"

@@ -10,7 +10,6 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/icons/icons.h"
-#include "content/icons/painter.h"
 #include "content/ui_kit.h"
 #include "data/shop_manager.h"
 #include "platform/scene/object.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"

@@ -8,8 +8,8 @@
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/icons/painter.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/sprite.h"
 
 namespace Kelu::ad_art {

@@ -4,10 +4,10 @@
 #include <glm/trigonometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/icons/painter.h"
 #include "content/models/fruit_palette.h"
 #include "content/models/mesh_kit.h"
 #include "content/models/slicer_shapes.h"
+#include "platform/ui/painter.h"
 
 namespace Kelu {
 namespace {

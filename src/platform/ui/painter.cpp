@@ -1,4 +1,4 @@
-#include "content/icons/painter.h"
+#include "platform/ui/painter.h"
 
 #include <algorithm>
 #include <cmath>
