@@ -30,7 +30,7 @@ namespace {
 
 using glm::vec2;
 using glm::vec4;
-using namespace paint;
+using namespace eng::paint;
 
 // ---- Pictures ---------------------------------------------------------------------------------
 

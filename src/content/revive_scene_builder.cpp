@@ -23,7 +23,7 @@ namespace {
 
 using glm::vec2;
 using glm::vec4;
-using namespace paint;
+using namespace eng::paint;
 
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
   eng::Resources& resources = eng::Runtime::current().resources();

@@ -113,7 +113,7 @@ std::shared_ptr<eng::Sprite> Ring() {
 // Soft rays fanning out from the centre, fading towards the rim.
 std::shared_ptr<eng::Sprite> Rays() {
   return Cached("rays", [] {
-    namespace p = paint;
+    namespace p = eng::paint;
     p::Painter painter(256);
     painter.fill(p::Circle({0.5f, 0.5f}, 0.5f), p::Radial({0.5f, 0.5f}, 0.5f, {1.f, 1.f, 1.f, 0.55f}, {1.f, 1.f, 1.f, 0.f}));
     constexpr int kRays = 12;
@@ -132,7 +132,7 @@ std::shared_ptr<eng::Sprite> Rays() {
 // A bold left arrow for the back button.
 std::shared_ptr<eng::Sprite> BackArrow() {
   return Cached("back", [] {
-    namespace p = paint;
+    namespace p = eng::paint;
     p::Painter painter(128);
     const p::Shape arrow = p::Union(p::Stroke({{0.56f, 0.24f}, {0.3f, 0.5f}, {0.56f, 0.76f}}, 0.13f),
                                     p::Stroke({{0.32f, 0.5f}, {0.74f, 0.5f}}, 0.13f));

@@ -15,7 +15,7 @@
 namespace Kelu::ad_art {
 namespace {
 using eng::Color;
-using namespace paint;
+using namespace eng::paint;
 
 constexpr Color kInk{0.2f, 0.1f, 0.3f, 1.f};
 constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};

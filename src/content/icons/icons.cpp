@@ -14,7 +14,7 @@ namespace {
 using eng::Color;
 using kit::Mix;
 using kit::Shade;
-using namespace paint;
+using namespace eng::paint;
 
 constexpr float kPi = glm::pi<float>();
 constexpr float kLine = 0.022f;  // cartoon outline width, of the picture's size

@@ -6,7 +6,7 @@
 #include <glm/trigonometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-namespace Kelu::paint {
+namespace eng::paint {
 namespace {
 
 float SegmentDistance(vec2 p, vec2 a, vec2 b) {
@@ -157,4 +157,4 @@ void Painter::stamp(const eng::Bitmap& picture, glm::ivec2 at) {
 
 void Painter::outline(const Shape& shape, float width, eng::Color color) { fill(Grow(shape, width), Solid(color)); }
 
-}  // namespace Kelu::paint
+}  // namespace eng::paint

@@ -10,7 +10,7 @@
 #include "platform/render/color.h"
 #include "platform/ui/raster.h"
 
-namespace Kelu::paint {
+namespace eng::paint {
 
 using glm::vec2;
 
@@ -61,4 +61,4 @@ class Painter {
   eng::Bitmap bitmap_;
 };
 
-}  // namespace Kelu::paint
+}  // namespace eng::paint
