@@ -4,8 +4,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
 #include "content/models/slicer_models.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
 namespace {

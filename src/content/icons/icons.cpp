@@ -5,8 +5,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
 #include "content/models/slicer_shapes.h"
+#include "platform/render/mesh_kit.h"
 #include "platform/ui/painter.h"
 
 namespace Kelu {

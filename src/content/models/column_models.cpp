@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
 namespace {

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
 namespace {

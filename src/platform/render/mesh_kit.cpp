@@ -1,4 +1,4 @@
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 #include <algorithm>
 #include <cmath>
