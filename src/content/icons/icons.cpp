@@ -10,6 +10,7 @@
 #include "platform/ui/painter.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using kit::Mix;

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using eng::MeshData;

@@ -5,6 +5,7 @@
 #include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 eng::Color Grey(float shade) { return {shade, shade, shade, 1.f}; }
 }  // namespace

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-namespace Kelu::kit {
+namespace eng::meshkit {
 namespace {
 constexpr float kTau = glm::two_pi<float>();
 
@@ -281,9 +281,9 @@ eng::MeshData ArcBlock(float inner, float outer, float y0, float y1, float a0, f
     eng::Color color;
   };
   const Strip strips[4] = {{inner, outer, y1, y1, 0, top},
-                           {inner, outer, y0, y0, 1, kit::Shade(side, 0.8f)},
+                           {inner, outer, y0, y0, 1, Shade(side, 0.8f)},
                            {outer, outer, y0, y1, 2, side},
-                           {inner, inner, y0, y1, 3, kit::Shade(side, 0.85f)}};
+                           {inner, inner, y0, y1, 3, Shade(side, 0.85f)}};
   for (const Strip& s : strips) {
     const auto base = static_cast<uint32_t>(m.positions.size());
     for (uint32_t i = 0; i <= n; ++i) {
@@ -313,4 +313,4 @@ eng::MeshData ArcBlock(float inner, float outer, float y0, float y1, float a0, f
   return m;
 }
 
-}  // namespace Kelu::kit
+}  // namespace eng::meshkit

@@ -9,7 +9,7 @@
 
 #include "platform/render/mesh_builders.h"
 
-namespace Kelu::kit {
+namespace eng::meshkit {
 
 // One ring of a surface of revolution: its radius and height. A radius of 0 at either end of a
 // profile becomes a single pole vertex.
@@ -70,4 +70,4 @@ eng::Color Shade(eng::Color c, float factor);  // rgb times factor, alpha kept
 // A repeatable pseudo-random value in [-1, 1] for an integer key (vertex jitter).
 float Hash(int key);
 
-}  // namespace Kelu::kit
+}  // namespace eng::meshkit
