@@ -50,32 +50,27 @@ eng::Tween ScaleTo(eng::Component* c, float to, float duration, eng::Ease ease) 
 
 eng::Tween Fade(eng::UiImage* image, float to, float duration) {
   if (!image) return {};
-  return eng::Tweens::to([image] { return image->alpha(); }, [image](float a) { image->setAlpha(a); }, to, duration)
-      .setTarget(image);
+  return eng::Tweens::fade(*image, to, duration);
 }
 
 eng::Tween Fade(eng::Group* group, float to, float duration) {
   if (!group) return {};
-  return eng::Tweens::to([group] { return group->alpha(); }, [group](float a) { group->setAlpha(a); }, to, duration)
-      .setTarget(group);
+  return eng::Tweens::fade(*group, to, duration);
 }
 
 eng::Tween MoveX(eng::RectNode* rt, float to, float duration) {
-  return eng::Tweens::to([rt] { return rt->anchoredPosition().x; },
-                         [rt](float x) { rt->setAnchoredPosition({x, rt->anchoredPosition().y}); }, to, duration)
-      .setTarget(rt);
+  if (!rt) return {};
+  return eng::Tweens::anchorMoveX(*rt, to, duration);
 }
 
 eng::Tween MoveY(eng::RectNode* rt, float to, float duration) {
-  return eng::Tweens::to([rt] { return rt->anchoredPosition().y; },
-                         [rt](float y) { rt->setAnchoredPosition({rt->anchoredPosition().x, y}); }, to, duration)
-      .setTarget(rt);
+  if (!rt) return {};
+  return eng::Tweens::anchorMoveY(*rt, to, duration);
 }
 
 eng::Tween Move(eng::RectNode* rt, glm::vec2 to, float duration) {
-  return eng::Tweens::to([rt] { return rt->anchoredPosition(); }, [rt](glm::vec2 p) { rt->setAnchoredPosition(p); }, to,
-                         duration)
-      .setTarget(rt);
+  if (!rt) return {};
+  return eng::Tweens::anchorMove(*rt, to, duration);
 }
 
 // An endless linear turn about the local z axis.

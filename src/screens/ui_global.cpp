@@ -138,10 +138,7 @@ void UIGlobal::Slide(glm::vec2 to) {
     animatingCoinInfo = false;
     return;
   }
-  eng::Tweens::to([node] { return node->anchoredPosition(); },
-                  [node](glm::vec2 p) { node->setAnchoredPosition(p); }, to, COIN_SLIDE_DURATION)
-      .setTarget(node)
-      .onComplete([this] { animatingCoinInfo = false; });
+  eng::Tweens::anchorMove(*node, to, COIN_SLIDE_DURATION).onComplete([this] { animatingCoinInfo = false; });
 }
 
 }  // namespace Kelu

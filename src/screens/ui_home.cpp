@@ -21,15 +21,9 @@
 namespace Kelu {
 namespace {
 
-eng::Tween FadeText(eng::Text& text, float alpha, float duration) {
-  eng::Text* t = &text;
-  return eng::Tweens::to([t] { return t->alpha(); }, [t](float a) { t->setAlpha(a); }, alpha, duration).setTarget(t);
-}
+eng::Tween FadeText(eng::Text& text, float alpha, float duration) { return eng::Tweens::fade(text, alpha, duration); }
 
-eng::Tween FadeGroup(eng::Group& group, float alpha, float duration) {
-  eng::Group* g = &group;
-  return eng::Tweens::to([g] { return g->alpha(); }, [g](float a) { g->setAlpha(a); }, alpha, duration).setTarget(g);
-}
+eng::Tween FadeGroup(eng::Group& group, float alpha, float duration) { return eng::Tweens::fade(group, alpha, duration); }
 
 void LogEvent(const std::string& name) {
   if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);

@@ -17,9 +17,8 @@ void UIRevive::Init(const std::any&) {
   if (ring) ring->setFillAmount(1.f);
   ShowTime();
   if (!ring) return;
-  tween = eng::Tweens::to([ring] { return ring->fillAmount(); }, [ring](float f) { ring->setFillAmount(f); }, 0.f, time)
+  tween = eng::Tweens::fillAmount(*ring, 0.f, time)
               .setEase(eng::Ease::Linear)
-              .setTarget(ring)
               .onUpdate([this] { ShowTime(); })
               .onComplete([this] { Close(); });
 }
