@@ -35,11 +35,7 @@ using namespace eng::paint;
 // ---- Pictures ---------------------------------------------------------------------------------
 
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<eng::Bitmap()>& draw) {
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (auto sprite = resources.asset<eng::Sprite>(path)) return sprite;
-  auto sprite = eng::Sprite::fromBitmap(draw());
-  resources.registerAsset<eng::Sprite>(path, sprite);
-  return sprite;
+  return eng::Sprite::cached(path, [&draw] { return eng::Sprite::fromBitmap(draw()); });
 }
 
 // The shared catalogue picture when the content registered one, else drawn here.

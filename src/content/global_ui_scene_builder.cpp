@@ -23,20 +23,17 @@ constexpr glm::vec4 kNumberShadow{0.06f, 0.f, 0.12f, 0.5f};
 
 // A gold coin with a rim, an inner ring, a slot mark and a shine.
 std::shared_ptr<eng::Sprite> CoinSprite() {
-  const std::string path = "Generated/hud-coin";
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (auto cached = resources.asset<eng::Sprite>(path)) return cached;
-  eng::Bitmap b(128, 128);
-  namespace r = eng::raster;
-  r::fillCircle(b, {64.f, 68.f}, 59.f, {0.78f, 0.42f, 0.04f, 1.f});
-  r::fillCircle(b, {64.f, 62.f}, 57.f, {1.f, 0.76f, 0.14f, 1.f});
-  r::fillRing(b, {64.f, 62.f}, 45.f, 6.f, {0.9f, 0.56f, 0.06f, 1.f});
-  r::fillCircle(b, {64.f, 62.f}, 38.f, {1.f, 0.84f, 0.26f, 1.f});
-  r::fillRoundedRect(b, {57.f, 38.f}, {71.f, 86.f}, 7.f, {0.92f, 0.6f, 0.08f, 1.f});
-  r::radialGlow(b, {44.f, 38.f}, 34.f, {1.f, 1.f, 0.9f, 0.7f}, 1.6f);
-  auto sprite = eng::Sprite::fromBitmap(std::move(b));
-  resources.registerAsset<eng::Sprite>(path, sprite);
-  return sprite;
+  return eng::Sprite::cached("Generated/hud-coin", [] {
+    eng::Bitmap b(128, 128);
+    namespace r = eng::raster;
+    r::fillCircle(b, {64.f, 68.f}, 59.f, {0.78f, 0.42f, 0.04f, 1.f});
+    r::fillCircle(b, {64.f, 62.f}, 57.f, {1.f, 0.76f, 0.14f, 1.f});
+    r::fillRing(b, {64.f, 62.f}, 45.f, 6.f, {0.9f, 0.56f, 0.06f, 1.f});
+    r::fillCircle(b, {64.f, 62.f}, 38.f, {1.f, 0.84f, 0.26f, 1.f});
+    r::fillRoundedRect(b, {57.f, 38.f}, {71.f, 86.f}, 7.f, {0.92f, 0.6f, 0.08f, 1.f});
+    r::radialGlow(b, {44.f, 38.f}, 34.f, {1.f, 1.f, 0.9f, 0.7f}, 1.6f);
+    return eng::Sprite::fromBitmap(std::move(b));
+  });
 }
 
 eng::UiImage* Decoration(eng::UiImage* image) {

@@ -98,12 +98,7 @@ void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
 }
 
 std::shared_ptr<eng::Sprite> Cached(const std::string& name, const std::function<eng::Bitmap()>& draw) {
-  const std::string path = "Generated/home-" + name;
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (auto cached = resources.asset<eng::Sprite>(path)) return cached;
-  auto sprite = eng::Sprite::fromBitmap(draw());
-  resources.registerAsset<eng::Sprite>(path, sprite);
-  return sprite;
+  return eng::Sprite::cached("Generated/home-" + name, [&draw] { return eng::Sprite::fromBitmap(draw()); });
 }
 
 constexpr int kIconSize = 128;

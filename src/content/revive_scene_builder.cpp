@@ -26,11 +26,7 @@ using glm::vec4;
 using namespace eng::paint;
 
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (auto sprite = resources.asset<eng::Sprite>(path)) return sprite;
-  auto sprite = make();
-  resources.registerAsset<eng::Sprite>(path, sprite);
-  return sprite;
+  return eng::Sprite::cached(path, make);
 }
 
 // A glossy cartoon heart.

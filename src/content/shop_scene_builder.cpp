@@ -74,12 +74,7 @@ constexpr float kPillCorners = 1.2f;
 
 // ---- Pictures ------------------------------------------------------------------------------------
 std::shared_ptr<eng::Sprite> Cached(const std::string& name, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
-  const std::string path = "Generated/shop-" + name;
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (auto cached = resources.asset<eng::Sprite>(path)) return cached;
-  auto sprite = make();
-  resources.registerAsset<eng::Sprite>(path, sprite);
-  return sprite;
+  return eng::Sprite::cached("Generated/shop-" + name, make);
 }
 
 std::shared_ptr<eng::Sprite> Icon(const std::string& name, eng::Bitmap (*draw)(int)) {

@@ -12,9 +12,7 @@
 namespace Kelu::ui {
 namespace {
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (!resources.asset<eng::Sprite>(path)) resources.registerAsset<eng::Sprite>(path, make());
-  return resources.asset<eng::Sprite>(path);
+  return eng::Sprite::cached(path, make);
 }
 }  // namespace
 

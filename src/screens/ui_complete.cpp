@@ -88,11 +88,6 @@ std::shared_ptr<eng::Sprite> LevelFruitSprite() {
   return gameplay && gameplay->FruitAsset() ? gameplay->FruitAsset()->sprite : nullptr;
 }
 
-std::shared_ptr<eng::Sprite> LoadSprite(const std::string& path) {
-  if (auto registered = eng::Runtime::current().resources().asset<eng::Sprite>(path)) return registered;
-  return eng::Sprite::load(path);
-}
-
 void PlaySound(const std::string& key) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key);
 }
@@ -403,7 +398,7 @@ bool UnlockItem::Show() {
     SetText(buttonText, "USE");
   }
   if (eng::UiImage* image = itemImage.get()) {
-    std::shared_ptr<eng::Sprite> sprite = LoadSprite("Sprites/" + item->image);
+    std::shared_ptr<eng::Sprite> sprite = eng::Sprite::load("Sprites/" + item->image);
     const glm::ivec2 size = sprite ? FitSize(sprite->width(), sprite->height()) : glm::ivec2(IMAGE_BOX);
     image->setSprite(std::move(sprite));
     image->rectNode().setSizeDelta(glm::vec2(size));

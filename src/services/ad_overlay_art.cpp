@@ -22,9 +22,7 @@ constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 
 // The sprite of one picture for this run, from pixels painted once per process.
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const eng::Bitmap& pixels) {
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (!resources.asset<eng::Sprite>(path)) resources.registerAsset<eng::Sprite>(path, eng::Sprite::fromBitmap(pixels));
-  return resources.asset<eng::Sprite>(path);
+  return eng::Sprite::cached(path, [&pixels] { return eng::Sprite::fromBitmap(pixels); });
 }
 
 void Part(Painter& p, const Shape& s, const Paint& paint) {
