@@ -162,7 +162,8 @@ SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
 void SceneManager::update() {
   const bool back = eng::Runtime::current().input().backPressed();
   // An ad drawn over everything takes the key first; the screens under it never see it.
-  if (back && !(AdOverlay::Exists() && AdOverlay::Instance()->TakeBackKey())) {
+  eng::DesktopAdOverlay* ad = eng::DesktopAdOverlay::currentOrNull();
+  if (back && !(ad && ad->takeBackKey())) {
     if (!visiblePopups_.empty()) {
       if (Popup* top = visiblePopups_.back().get()) top->OnBackButtonPressed();
     } else if (!visibleScenes_.empty()) {

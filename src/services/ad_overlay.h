@@ -8,10 +8,11 @@
 #include <cstddef>
 #include <string>
 
-#include "core/singleton.h"
+#include "platform/scene/component.h"
 #include "platform/scene/entity.h"
 
 namespace eng {
+
 class Button;
 class DesktopAdNetwork;
 class DesktopDevice;
@@ -19,71 +20,74 @@ class Group;
 class Object;
 class Text;
 class UiImage;
-}  // namespace eng
 
-namespace Kelu {
-
-class AdOverlay : public Singleton<AdOverlay> {
+class DesktopAdOverlay : public Component {
  public:
-  static constexpr int AD_ORDER = 4000;     // above the loading shield and every screen
-  static constexpr int TOAST_ORDER = 4100;  // a toast shows over an ad too
-  static constexpr float TOAST_SECONDS = 2.f;
-  static constexpr float TOAST_FADE = 0.2f;
+  static constexpr int kAdOrder = 4000;     // above the loading shield and every screen
+  static constexpr int kToastOrder = 4100;  // a toast shows over an ad too
+  static constexpr float kToastSeconds = 2.f;
+  static constexpr float kToastFade = 0.2f;
+
+  // The overlay of the current run, made on first use on an object that survives scene loads;
+  // null without a runtime or while it quits.
+  static DesktopAdOverlay* ensure();
+  // The overlay of the current run if one was made, else null.
+  static DesktopAdOverlay* currentOrNull();
 
   // ---- The ad, as the player sees it ----------------------------------------------------------
-  bool IsShowing() const;
-  bool IsRewardedVideo() const;
+  bool isShowing() const;
+  bool isRewardedVideo() const;
   // Seconds until the close button shows (interstitial) or the reward is earned (rewarded video).
-  double RemainingSeconds() const;
-  bool CanClose() const;
+  double remainingSeconds() const;
+  bool canClose() const;
   // The close button; false when there is none on screen yet.
-  bool Close();
+  bool close();
   // A tap on the ad's install button.
-  void Click();
+  void click();
   // The back key, offered before any screen gets it. An ad on screen takes it, as a phone's ad
   // does: it closes an interstitial that may be closed and does nothing else. False when no ad
   // is on screen.
-  bool TakeBackKey();
+  bool takeBackKey();
 
-  bool ToastShowing() const;
-  const std::string& ToastText() const { return toastText_; }
+  bool toastShowing() const;
+  const std::string& toastText() const { return toastText_; }
 
   // ---- The drawn pieces, for tests ------------------------------------------------------------
-  eng::Object* AdRoot() const { return adRoot_.get(); }
-  eng::Text* CountdownLabel() const { return countdownNumber_.get(); }
-  eng::Text* RewardLabel() const { return rewardText_.get(); }
-  eng::Object* CloseButton() const;
-  eng::Object* ToastRoot() const { return toastRoot_.get(); }
+  Object* adRoot() const { return adRoot_.get(); }
+  Text* countdownLabel() const { return countdownNumber_.get(); }
+  Text* rewardLabel() const { return rewardText_.get(); }
+  Object* closeButton() const;
+  Object* toastRoot() const { return toastRoot_.get(); }
 
   void lateUpdate() override;
 
  private:
-  static eng::DesktopAdNetwork* Network();
-  void BuildAd();
-  void BuildToast();
-  void Open(int kind);
-  void Refresh(const eng::DesktopAdNetwork& network);
-  void FollowToasts();
+  static DesktopAdNetwork* desktopNetwork();
+  void buildAd();
+  void buildToast();
+  void open(int kind);
+  void refresh(const DesktopAdNetwork& network);
+  void followToasts();
 
   int shownKind_ = 0;  // DesktopAdNetwork::Showing
   int shownSeconds_ = -1;
-  eng::Ref<eng::Object> adRoot_;
-  eng::Ref<eng::UiImage> ring_;
-  eng::Ref<eng::Object> ringNode_;
-  eng::Ref<eng::Text> countdownNumber_;
-  eng::Ref<eng::Object> rewardPill_;
-  eng::Ref<eng::Text> rewardText_;
-  eng::Ref<eng::Button> closeButton_;
-  eng::Ref<eng::UiImage> progress_;
-  eng::Ref<eng::Object> progressNode_;
+  Ref<Object> adRoot_;
+  Ref<UiImage> ring_;
+  Ref<Object> ringNode_;
+  Ref<Text> countdownNumber_;
+  Ref<Object> rewardPill_;
+  Ref<Text> rewardText_;
+  Ref<Button> closeButton_;
+  Ref<UiImage> progress_;
+  Ref<Object> progressNode_;
 
-  eng::Ref<eng::Object> toastRoot_;
-  eng::Ref<eng::Group> toastGroup_;
-  eng::Ref<eng::Text> toastLabel_;
+  Ref<Object> toastRoot_;
+  Ref<Group> toastGroup_;
+  Ref<Text> toastLabel_;
   std::string toastText_;
   float toastLeft_ = 0.f;
-  const eng::DesktopDevice* device_ = nullptr;
+  const DesktopDevice* device_ = nullptr;
   std::size_t toastsSeen_ = 0;
 };
 
-}  // namespace Kelu
+}  // namespace eng

@@ -12,7 +12,7 @@
 #include "platform/ui/painter.h"
 #include "platform/ui/sprite.h"
 
-namespace Kelu::ad_art {
+namespace eng::ad_art {
 namespace {
 using eng::Color;
 using namespace eng::paint;
@@ -108,4 +108,4 @@ std::shared_ptr<eng::Sprite> Cross() {
   return Cached("Generated/ad-cross", pixels);
 }
 
-}  // namespace Kelu::ad_art
+}  // namespace eng::ad_art

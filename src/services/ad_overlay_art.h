@@ -7,11 +7,11 @@ namespace eng {
 class Sprite;
 }
 
-namespace Kelu::ad_art {
+namespace eng::ad_art {
 
 // "Jelly Jam Tower": a jelly creature on a wobbly stack of jelly blocks under a bright sky.
 std::shared_ptr<eng::Sprite> KeyArt();
 std::shared_ptr<eng::Sprite> Star();
 std::shared_ptr<eng::Sprite> Cross();
 
-}  // namespace Kelu::ad_art
+}  // namespace eng::ad_art

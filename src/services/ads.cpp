@@ -65,7 +65,7 @@ void Ads::Init(const std::string& appKey) {
   network.setUserId(network.advertiserId());
   network.init(appKey);
   // The desktop network's ads and toasts need their overlay on screen.
-  AdOverlay::Instance();
+  eng::DesktopAdOverlay::ensure();
 
   if (interstitialLoadDelayTime > 0.f)
     startRoutine(LoadAfterDelay(interstitialLoadDelayTime));
@@ -189,7 +189,7 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
 
 void Ads::ShowMessage(const std::string& msg) {
   eng::Platform::device().showToast(msg);
-  AdOverlay::Instance();
+  eng::DesktopAdOverlay::ensure();
 }
 
 void Ads::ShowRewardedVideoFailMessage() { ShowMessage(REWARDED_VIDEO_FAIL_MESSAGE); }

@@ -34,7 +34,7 @@
 namespace adstest {
 
 using Kelu::Ads;
-using Kelu::AdOverlay;
+using eng::DesktopAdOverlay;
 using Kelu::RewardedVideoState;
 using Events = std::vector<std::string>;
 
@@ -140,7 +140,7 @@ class AdsTest : public ::testing::Test {
     ads->ShowInterstitial();
   }
 
-  AdOverlay* Overlay() { return AdOverlay::Instance(); }
+  DesktopAdOverlay* Overlay() { return DesktopAdOverlay::ensure(); }
   bool ShieldUp() {
     Kelu::LoadingShield* shield = Kelu::SceneManager::Instance()->loadingShield.get();
     return shield && shield->gameObject().activeSelf();

@@ -37,7 +37,7 @@ class WithAdsTest : public ScreenTest {
       return;
     }
     RunFor(seconds);
-    EXPECT_TRUE(Kelu::AdOverlay::Instance()->Close());
+    EXPECT_TRUE(eng::DesktopAdOverlay::ensure()->close());
     Frame();
   }
 

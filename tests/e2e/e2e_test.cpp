@@ -219,8 +219,8 @@ TEST_F(GameRun, DecliningTheReviveRightAfterAClosedVideoStillRebuildsTheLevel) {
           revive->Revive();
         }
         // The player closes the video at once, then presses back while the loading shield fades.
-        Kelu::AdOverlay* ad = Kelu::AdOverlay::Exists() ? Kelu::AdOverlay::Instance() : nullptr;
-        if (asked && adClosedAt < 0 && ad && ad->IsRewardedVideo() && ad->Close()) adClosedAt = frame;
+        eng::DesktopAdOverlay* ad = eng::DesktopAdOverlay::currentOrNull();
+        if (asked && adClosedAt < 0 && ad && ad->isRewardedVideo() && ad->close()) adClosedAt = frame;
         const bool shieldUp = scenes->loadingShield->gameObject().activeSelf();
         if (adClosedAt >= 0 && !backPressed && frame == adClosedAt + 9) {
           backPressed = true;
