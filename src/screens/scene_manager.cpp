@@ -5,15 +5,15 @@
 #include "platform/base/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/sprite_factory.h"
+#include "platform/ui/ui_image.h"
 #include "screens/loading_shield.h"
 #include "screens/popup.h"
 #include "screens/scene.h"
 #include "screens/scene_shield.h"
-#include "services/ad_overlay.h"
 #include "services/ads.h"
 
 namespace Kelu {

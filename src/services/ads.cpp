@@ -6,8 +6,8 @@
 #include "data/profile.h"
 #include "data/statistics.h"
 #include "platform/services/ad_service.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/services/device.h"
-#include "services/ad_overlay.h"
 #include "services/analytics.h"
 
 namespace Kelu {

@@ -23,12 +23,12 @@
 #include "platform/scene/runtime.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/desktop_ad_network.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/services/desktop_device.h"
 #include "platform/services/services.h"
 #include "platform/storage/data_directory.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
-#include "services/ad_overlay.h"
 #include "services/ads.h"
 
 namespace adstest {

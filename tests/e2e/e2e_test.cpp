@@ -15,15 +15,15 @@
 #include "core/build_settings.h"
 #include "data/save_file.h"
 #include "data/user_data.h"
+#include "gameplay/gameplay.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/storage/data_directory.h"
-#include "gameplay/gameplay.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
 #include "screens/ui_revive.h"
-#include "services/ad_overlay.h"
-#include "platform/services/ad_service.h"
 
 namespace fs = std::filesystem;
 

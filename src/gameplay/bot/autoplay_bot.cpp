@@ -13,10 +13,10 @@
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "screens/scene_manager.h"
-#include "services/ad_overlay.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_node.h"
+#include "screens/scene_manager.h"
 
 namespace Kelu {
 namespace {

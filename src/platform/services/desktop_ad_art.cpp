@@ -1,4 +1,4 @@
-#include "services/ad_overlay_art.h"
+#include "platform/services/desktop_ad_art.h"
 
 #include <cmath>
 #include <functional>

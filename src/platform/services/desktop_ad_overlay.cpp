@@ -1,4 +1,4 @@
-#include "services/ad_overlay.h"
+#include "platform/services/desktop_ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/desktop_ad_art.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_device.h"
 #include "platform/ui/button.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "services/ad_overlay_art.h"
 
 namespace eng {
 namespace {
