@@ -5,7 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/services/desktop_ad_overlay.h"
+#include "platform/services/ad_service.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/sprite_factory.h"
@@ -162,8 +162,7 @@ SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
 void SceneManager::update() {
   const bool back = eng::Runtime::current().input().backPressed();
   // An ad drawn over everything takes the key first; the screens under it never see it.
-  eng::DesktopAdOverlay* ad = eng::DesktopAdOverlay::currentOrNull();
-  if (back && !(ad && ad->takeBackKey())) {
+  if (back && !eng::AdNetwork::current().takeBackKey()) {
     if (!visiblePopups_.empty()) {
       if (Popup* top = visiblePopups_.back().get()) top->OnBackButtonPressed();
     } else if (!visibleScenes_.empty()) {

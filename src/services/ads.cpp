@@ -6,7 +6,6 @@
 #include "data/profile.h"
 #include "data/statistics.h"
 #include "platform/services/ad_service.h"
-#include "platform/services/desktop_ad_overlay.h"
 #include "platform/services/device.h"
 #include "services/analytics.h"
 
@@ -64,8 +63,6 @@ void Ads::Init(const std::string& appKey) {
 
   network.setUserId(network.advertiserId());
   network.init(appKey);
-  // The desktop network's ads and toasts need their overlay on screen.
-  eng::DesktopAdOverlay::ensure();
 
   if (interstitialLoadDelayTime > 0.f)
     startRoutine(LoadAfterDelay(interstitialLoadDelayTime));
@@ -189,7 +186,6 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
 
 void Ads::ShowMessage(const std::string& msg) {
   eng::Platform::device().showToast(msg);
-  eng::DesktopAdOverlay::ensure();
 }
 
 void Ads::ShowRewardedVideoFailMessage() { ShowMessage(REWARDED_VIDEO_FAIL_MESSAGE); }

@@ -155,14 +155,6 @@ void DesktopAdOverlay::click() {
   if (DesktopAdNetwork* network = desktopNetwork()) network->click();
 }
 
-bool DesktopAdOverlay::takeBackKey() {
-  DesktopAdNetwork* network = desktopNetwork();
-  if (!network || network->showing() == Showing::None) return false;
-  // A rewarded video is left to its close button; an interstitial refuses until it may close.
-  if (network->showing() == Showing::Interstitial) network->close();
-  return true;
-}
-
 bool DesktopAdOverlay::toastShowing() const { return toastLeft_ > 0.f; }
 
 Object* DesktopAdOverlay::closeButton() const {

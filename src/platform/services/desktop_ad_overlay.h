@@ -44,11 +44,6 @@ class DesktopAdOverlay : public Component {
   bool close();
   // A tap on the ad's install button.
   void click();
-  // The back key, offered before any screen gets it. An ad on screen takes it, as a phone's ad
-  // does: it closes an interstitial that may be closed and does nothing else. False when no ad
-  // is on screen.
-  bool takeBackKey();
-
   bool toastShowing() const;
   const std::string& toastText() const { return toastText_; }
 
