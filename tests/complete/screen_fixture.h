@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/complete_scene_builder.h"
 #include "content/level_templates.h"
-#include "content/revive_scene_builder.h"
 #include "core/event_manager.h"
 #include "data/config.h"
 #include "data/profile.h"
@@ -28,11 +26,13 @@
 #include "platform/storage/data_directory.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
+#include "screens/complete/complete_scene_builder.h"
+#include "screens/complete/ui_complete.h"
 #include "screens/gameplay_scene.h"
 #include "screens/loading_shield.h"
+#include "screens/revive/revive_scene_builder.h"
+#include "screens/revive/ui_revive.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_complete.h"
-#include "screens/ui_revive.h"
 
 namespace screentest {
 

@@ -22,8 +22,8 @@
 #include "platform/services/desktop_ad_overlay.h"
 #include "platform/storage/data_directory.h"
 #include "screens/loading_shield.h"
+#include "screens/revive/ui_revive.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_revive.h"
 
 namespace fs = std::filesystem;
 

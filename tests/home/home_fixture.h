@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "content/gameplay_scene_builder.h"
-#include "content/global_ui_scene_builder.h"
-#include "content/home_scene_builder.h"
 #include "content/level_templates.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
@@ -38,11 +36,13 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "screens/coin_hud/global_ui_scene_builder.h"
+#include "screens/coin_hud/ui_global.h"
+#include "screens/home/home_scene_builder.h"
+#include "screens/home/ui_home.h"
 #include "screens/popup.h"
 #include "screens/scene.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_global.h"
-#include "screens/ui_home.h"
 #include "services/analytics.h"
 
 namespace hometest {

@@ -1,4 +1,4 @@
-#include "screens/ui_global.h"
+#include "screens/coin_hud/ui_global.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "screens/ui_home.h"
+#include "screens/home/ui_home.h"
 
 #include "core/build_settings.h"
 
@@ -14,8 +14,8 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/group.h"
 #include "platform/ui/text.h"
+#include "screens/coin_hud/ui_global.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_global.h"
 #include "services/analytics.h"
 
 namespace Kelu {

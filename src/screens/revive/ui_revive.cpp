@@ -1,4 +1,4 @@
-#include "screens/ui_revive.h"
+#include "screens/revive/ui_revive.h"
 
 #include <string>
 

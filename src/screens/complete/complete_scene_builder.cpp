@@ -1,4 +1,4 @@
-#include "content/complete_scene_builder.h"
+#include "screens/complete/complete_scene_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "screens/ui_complete.h"
+#include "screens/complete/ui_complete.h"
 
 namespace Kelu {
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/ui_complete.h"
+#include "screens/complete/ui_complete.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -18,8 +18,8 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/coin_hud/ui_global.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_global.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
 

@@ -1,4 +1,4 @@
-#include "content/revive_scene_builder.h"
+#include "screens/revive/revive_scene_builder.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "screens/ui_revive.h"
+#include "screens/revive/ui_revive.h"
 
 namespace Kelu {
 namespace {

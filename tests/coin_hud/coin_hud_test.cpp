@@ -1,6 +1,6 @@
 // The coin HUD: requested once by the static calls, its panel sliding after the latest wish, and
 // its number following the balance through the event bus only.
-#include "home_fixture.h"
+#include "home/home_fixture.h"
 #include "platform/ui/canvas.h"
 
 namespace hometest {

@@ -5,7 +5,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/ui_image.h"
-#include "screen_fixture.h"
+#include "complete/screen_fixture.h"
 
 namespace screentest {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/global_ui_scene_builder.h"
+#include "screens/coin_hud/global_ui_scene_builder.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "screens/ui_global.h"
+#include "screens/coin_hud/ui_global.h"
 
 namespace Kelu {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/home_scene_builder.h"
+#include "screens/home/home_scene_builder.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "screens/ui_home.h"
+#include "screens/home/ui_home.h"
 
 namespace Kelu {
 namespace {
