@@ -1,8 +1,6 @@
 #include "content/zandor_app.h"
 
-#include "content/gameplay_scene_builder.h"
-#include "content/level_templates.h"
-#include "content/shop_scene_builder.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "core/utils.h"
 #include "data/config.h"
@@ -14,6 +12,7 @@
 #include "gameplay/bot/autoplay_bot.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene_builder.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -27,6 +26,7 @@
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
+#include "shop/shop_scene_builder.h"
 
 namespace Kelu {
 namespace {

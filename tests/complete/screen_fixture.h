@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "content/level_templates.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "data/config.h"
 #include "data/profile.h"
 #include "data/shop_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/find.h"
 #include "platform/scene/object.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/text.h"
 #include "screens/complete/complete_scene_builder.h"
 #include "screens/complete/ui_complete.h"
-#include "screens/gameplay_scene.h"
 #include "screens/loading_shield.h"
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/revive/ui_revive.h"

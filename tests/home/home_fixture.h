@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content/gameplay_scene_builder.h"
-#include "content/level_templates.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
 #include "data/shop_data.h"
@@ -23,6 +22,7 @@
 #include "gameplay/asset_manager.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene_builder.h"
 #include "gameplay/level_assets.h"
 #include "platform/host/common/engine.h"
 #include "platform/physics/physics_world.h"

@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "content/gameplay_scene_builder.h"
-#include "content/level_templates.h"
-#include "content/shop_scene_builder.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
 #include "data/shop_manager.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene_builder.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -34,6 +33,7 @@
 #include "services/analytics.h"
 #include "services/sound_manager.h"
 #include "shop/shop_item_view.h"
+#include "shop/shop_scene_builder.h"
 #include "shop/ui_shop.h"
 
 namespace shoptest {

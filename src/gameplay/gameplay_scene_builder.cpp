@@ -1,9 +1,10 @@
-#include "content/gameplay_scene_builder.h"
+#include "gameplay/gameplay_scene_builder.h"
 
 #include "content/effects/effects.h"
 #include "content/ui_kit.h"
 #include "core/layers.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene.h"
 #include "gameplay/gradient_background.h"
 #include "gameplay/level.h"
 #include "gameplay/slicer.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
-#include "screens/gameplay_scene.h"
 
 namespace Kelu {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/level_templates.h"
+#include "content/templates/level_templates.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "content/shop_scene_builder.h"
+#include "shop/shop_scene_builder.h"
 
 #include <algorithm>
 #include <cmath>
