@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "core/build_settings.h"
 #include "data/save_file.h"
 #include "data/user_data.h"

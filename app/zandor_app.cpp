@@ -1,4 +1,4 @@
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 
 #include "content/templates/level_templates.h"
 #include "core/event_manager.h"
