@@ -26,7 +26,7 @@ class UIGlobal : public Scene {
   // The HUD has no entrance or exit of its own; it only lets the panel settle.
   static constexpr float ANIMATION_WAIT = 0.3f;
 
-  // Editor references.
+  // Editor references, set by BuildGlobalUIScene (global_ui_scene_builder.cpp).
   eng::Ref<eng::Text> coinText;
   eng::Ref<eng::Text> coinTextShadow;  // always holds the same string as coinText
   eng::Ref<eng::RectNode> coinTransform;  // the sliding panel

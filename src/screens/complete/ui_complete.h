@@ -49,7 +49,7 @@ class UnlockItem : public eng::Component {
   static constexpr int IMAGE_BOX = 256;
   static constexpr float SHINE_TURN = 3.f;
 
-  // Editor references.
+  // Editor references, set by BuildCompleteScene (complete_scene_builder.cpp).
   eng::Ref<eng::UiImage> itemImage;
   eng::Ref<eng::Text> priceText;
   eng::Ref<eng::Text> title;
@@ -87,7 +87,7 @@ class UIComplete : public Scene {
   static constexpr float COIN_BURST_RADIUS = 400.f;
   static constexpr float COIN_HOLD = 0.5f;
 
-  // Editor references.
+  // Editor references, set by BuildCompleteScene (complete_scene_builder.cpp).
   eng::Ref<eng::Text> levelText;
   eng::Ref<eng::RectNode> completeRT;
   eng::Ref<eng::Object> miniXPromoView;  // the promotion tile

@@ -30,7 +30,7 @@ class UIHome : public Scene {
   // the clock does not move inside one handler).
   static constexpr float SOCIAL_WEB_FALLBACK = 1.f;
 
-  // Editor references.
+  // Editor references, set by BuildHomeScene (home_scene_builder.cpp).
   eng::Ref<eng::Text> instruction;
   eng::Ref<eng::Group> canvasGroup;
   eng::Ref<eng::Object> slicerNotification;

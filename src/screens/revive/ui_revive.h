@@ -22,10 +22,11 @@ namespace Kelu {
 
 class UIRevive : public Scene {
  public:
-  // Editor references.
+  // Editor references, set by BuildReviveScene (revive_scene_builder.cpp).
   eng::Ref<eng::UiImage> fillImage;  // the countdown ring; fill 1 = the whole time left
   eng::Ref<eng::Text> txtTime;       // whole seconds left
-  // Editor-set length of the countdown (the remote countdown value is not used here).
+  // Editor-set length of the countdown, which BuildReviveScene leaves at this default (the remote
+  // countdown value is not used here).
   float time = 5.f;
 
   // Where the screen's ad requests go: the ad manager, unless a test answers them itself.
