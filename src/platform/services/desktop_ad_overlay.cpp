@@ -17,6 +17,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_builders.h"
 #include "platform/ui/ui_image.h"
 
 namespace eng {
@@ -54,42 +55,21 @@ std::shared_ptr<Sprite> White() {
 }
 
 Object* MakeCanvas(Object* parent, const std::string& name, int sortOrder) {
-  Object* o = Object::create(name, parent);
-  o->addComponent<Canvas>()->setSortOrder(sortOrder);
-  RectNode::of(*o).stretch();
-  return o;
-}
-
-Object* MakeNode(Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  Object* o = Object::create(name, parent);
-  RectNode::of(*o).place(anchor, position, size);
-  return o;
+  return &ui_builders::canvas(parent, name, sortOrder)->gameObject();
 }
 
 Text* MakeText(Object* parent, const std::string& name, const std::string& text, float fontSize, glm::vec4 color,
                glm::vec2 anchor, glm::vec2 position, glm::vec2 size, TextAlign align = TextAlign::Center,
                bool shadow = true) {
-  auto* label = MakeNode(parent, name, anchor, position, size)->addComponent<Text>();
-  label->setText(text);
-  label->setFontSize(fontSize);
-  label->setColor(color);
-  label->setAlignment(align, TextVAlign::Middle);
+  Text* label = ui_builders::label(parent, name, text, fontSize, color, anchor, position, size, align);
   if (shadow) label->setShadow({0.f, -fontSize * 0.06f}, kShadow);
   return label;
-}
-
-UiImage* MakeImage(Object* parent, const std::string& name, std::shared_ptr<Sprite> sprite, glm::vec4 color,
-                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  auto* image = MakeNode(parent, name, anchor, position, size)->addComponent<UiImage>();
-  image->setSprite(std::move(sprite));
-  image->setColor(color);
-  return image;
 }
 
 // A rounded, coloured button with a label.
 void MakeButton(Object* parent, const std::string& name, const std::string& label, glm::vec4 color, glm::vec2 anchor,
                 glm::vec2 position, glm::vec2 size, std::function<void()> onClick) {
-  UiImage* back = MakeImage(parent, name, RoundedPanel(), color, anchor, position, size);
+  UiImage* back = ui_builders::image(parent, name, RoundedPanel(), color, anchor, position, size);
   back->setType(ImageType::Sliced);
   back->gameObject().addComponent<Button>()->onClick.add(std::move(onClick));
   MakeText(&back->gameObject(), "Label", label, size.y * 0.42f, kWhite, kCenter, {0.f, 0.f}, size);
@@ -211,56 +191,60 @@ void DesktopAdOverlay::buildAd() {
   Object* root = MakeCanvas(&gameObject(), "AdCanvas", kAdOrder);
   adRoot_ = root;
   // Opaque and touchable: nothing of the game shows through or takes a tap.
-  MakeImage(root, "Backdrop", White(), kBackdrop, kCenter, {0.f, 0.f}, {0.f, 0.f})->rectNode().stretch();
-  Decoration(MakeImage(root, "Glow", sprite_factory::glow(256), {1.f, 0.45f, 0.75f, 0.55f}, kCenter, {0.f, 80.f},
-                       {1500.f, 1500.f}));
+  ui_builders::image(root, "Backdrop", White(), kBackdrop, kCenter, {0.f, 0.f}, {0.f, 0.f})->rectNode().stretch();
+  Decoration(ui_builders::image(root, "Glow", sprite_factory::glow(256), {1.f, 0.45f, 0.75f, 0.55f}, kCenter,
+                                {0.f, 80.f}, {1500.f, 1500.f}));
 
   Object* card =
-      &Sliced(MakeImage(root, "Card", RoundedPanel(), kWhite, kCenter, {0.f, -20.f}, {900.f, 1360.f}))->gameObject();
-  Decoration(MakeImage(card, "KeyArt", ad_art::KeyArt(), kWhite, kTop, {0.f, -450.f}, {820.f, 820.f}));
+      &Sliced(ui_builders::image(root, "Card", RoundedPanel(), kWhite, kCenter, {0.f, -20.f}, {900.f, 1360.f}))
+           ->gameObject();
+  Decoration(ui_builders::image(card, "KeyArt", ad_art::KeyArt(), kWhite, kTop, {0.f, -450.f}, {820.f, 820.f}));
   MakeText(card, "Title", "Jelly Jam Tower", 86.f, kInk, kTop, {0.f, -935.f}, {860.f, 110.f}, TextAlign::Center, false);
   MakeText(card, "Tagline", "Stack the wobbliest tower in town!", 42.f, {0.42f, 0.36f, 0.52f, 1.f}, kTop,
            {0.f, -1015.f}, {860.f, 60.f}, TextAlign::Center, false);
   for (int i = 0; i < 5; ++i)
-    Decoration(MakeImage(card, "Star", ad_art::Star(), kWhite, kTop, {-170.f + 64.f * static_cast<float>(i), -1090.f},
-                         {58.f, 58.f}));
+    Decoration(ui_builders::image(card, "Star", ad_art::Star(), kWhite, kTop,
+                                  {-170.f + 64.f * static_cast<float>(i), -1090.f}, {58.f, 58.f}));
   MakeText(card, "Rating", "4.8", 46.f, kInk, kTop, {190.f, -1090.f}, {120.f, 60.f}, TextAlign::Left, false);
   MakeButton(card, "Install", "PLAY FREE", kGreen, kBottom, {0.f, 105.f}, {620.f, 150.f}, [this] { click(); });
 
-  Object* badge = &Sliced(MakeImage(root, "AdBadge", RoundedPanel(), kGold, kBottomLeft, {110.f, 70.f}, {110.f, 60.f}))
-                       ->gameObject();
+  Object* badge =
+      &Sliced(ui_builders::image(root, "AdBadge", RoundedPanel(), kGold, kBottomLeft, {110.f, 70.f}, {110.f, 60.f}))
+           ->gameObject();
   MakeText(badge, "Label", "Ad", 38.f, kInk, kCenter, {0.f, 0.f}, {110.f, 60.f}, TextAlign::Center, false);
   MakeText(root, "Sponsored", "Sponsored - test ad", 34.f, {1.f, 1.f, 1.f, 0.6f}, kBottom, {0.f, 70.f}, {600.f, 50.f},
            TextAlign::Center, false);
 
-  Object* ring = MakeNode(root, "Countdown", kTopRight, {-kCornerInset.x, kCornerInset.y}, kRingSize);
+  Object* ring = ui_builders::node(root, "Countdown", kTopRight, {-kCornerInset.x, kCornerInset.y}, kRingSize);
   ringNode_ = ring;
   const auto ringSprite = sprite_factory::ring(160, 18.f);
-  Decoration(MakeImage(ring, "Back", Disc(), {0.f, 0.f, 0.f, 0.35f}, kCenter, {0.f, 0.f}, kRingSize));
-  Decoration(MakeImage(ring, "Track", ringSprite, {1.f, 1.f, 1.f, 0.25f}, kCenter, {0.f, 0.f}, kRingSize));
-  UiImage* fill = Decoration(MakeImage(ring, "Ring", ringSprite, kGold, kCenter, {0.f, 0.f}, kRingSize));
+  Decoration(ui_builders::image(ring, "Back", Disc(), {0.f, 0.f, 0.f, 0.35f}, kCenter, {0.f, 0.f}, kRingSize));
+  Decoration(ui_builders::image(ring, "Track", ringSprite, {1.f, 1.f, 1.f, 0.25f}, kCenter, {0.f, 0.f}, kRingSize));
+  UiImage* fill = Decoration(ui_builders::image(ring, "Ring", ringSprite, kGold, kCenter, {0.f, 0.f}, kRingSize));
   fill->setType(ImageType::Filled);
   fill->setFillMethod(FillMethod::Radial360);
   ring_ = fill;
   countdownNumber_ = MakeText(ring, "Number", "", 72.f, kWhite, kCenter, {0.f, 0.f}, kRingSize);
 
   Object* pill =
-      &Sliced(MakeImage(root, "RewardPill", RoundedPanel(), kDim, kTop, {0.f, -120.f}, {540.f, 100.f}))->gameObject();
+      &Sliced(ui_builders::image(root, "RewardPill", RoundedPanel(), kDim, kTop, {0.f, -120.f}, {540.f, 100.f}))
+           ->gameObject();
   rewardPill_ = pill;
   rewardText_ = MakeText(pill, "Label", "", 46.f, kWhite, kCenter, {0.f, 0.f}, {540.f, 100.f});
 
-  Object* bar = MakeNode(root, "Progress", kBottom, {0.f, 150.f}, {900.f, 18.f});
+  Object* bar = ui_builders::node(root, "Progress", kBottom, {0.f, 150.f}, {900.f, 18.f});
   progressNode_ = bar;
-  Decoration(
-      Sliced(MakeImage(bar, "Track", RoundedPanel(), {1.f, 1.f, 1.f, 0.2f}, kCenter, {0.f, 0.f}, {900.f, 18.f})));
-  UiImage* done = Decoration(MakeImage(bar, "Fill", White(), kGold, kCenter, {0.f, 0.f}, {900.f, 18.f}));
+  Decoration(Sliced(
+      ui_builders::image(bar, "Track", RoundedPanel(), {1.f, 1.f, 1.f, 0.2f}, kCenter, {0.f, 0.f}, {900.f, 18.f})));
+  UiImage* done = Decoration(ui_builders::image(bar, "Fill", White(), kGold, kCenter, {0.f, 0.f}, {900.f, 18.f}));
   done->setType(ImageType::Filled);
   done->setFillMethod(FillMethod::Horizontal);
   progress_ = done;
 
-  UiImage* closeImage = MakeImage(root, "Close", Disc(), {0.f, 0.f, 0.f, 0.55f}, kTopRight,
-                                  {-kCornerInset.x, kCornerInset.y}, kCloseSize);
-  Decoration(MakeImage(&closeImage->gameObject(), "Cross", ad_art::Cross(), kWhite, kCenter, {0.f, 0.f}, {70.f, 70.f}));
+  UiImage* closeImage = ui_builders::image(root, "Close", Disc(), {0.f, 0.f, 0.f, 0.55f}, kTopRight,
+                                           {-kCornerInset.x, kCornerInset.y}, kCloseSize);
+  Decoration(ui_builders::image(&closeImage->gameObject(), "Cross", ad_art::Cross(), kWhite, kCenter, {0.f, 0.f},
+                                {70.f, 70.f}));
   auto* button = closeImage->gameObject().addComponent<Button>();
   button->onClick.add([this] { close(); });
   closeButton_ = button;
@@ -269,8 +253,8 @@ void DesktopAdOverlay::buildAd() {
 void DesktopAdOverlay::buildToast() {
   Object* root = MakeCanvas(&gameObject(), "ToastCanvas", kToastOrder);
   toastRoot_ = root;
-  UiImage* panel = Decoration(Sliced(
-      MakeImage(root, "Toast", RoundedPanel(), {0.12f, 0.1f, 0.16f, 0.9f}, kBottom, {0.f, 300.f}, {940.f, 170.f})));
+  UiImage* panel = Decoration(Sliced(ui_builders::image(root, "Toast", RoundedPanel(), {0.12f, 0.1f, 0.16f, 0.9f},
+                                                        kBottom, {0.f, 300.f}, {940.f, 170.f})));
   auto* group = panel->gameObject().addComponent<Group>();
   // A toast is only seen: taps go through to whatever lies under it.
   group->setBlocksRaycasts(false);
