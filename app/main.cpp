@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "options.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"

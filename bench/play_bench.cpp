@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "alloc_counter.h"
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
 #include "platform/host/common/engine.h"

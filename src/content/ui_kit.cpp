@@ -7,14 +7,13 @@
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/sprite_factory.h"
+#include "platform/ui/ui_builders.h"
 #include "platform/ui/ui_image.h"
 
 namespace Kelu::ui {
 namespace {
 std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
-  eng::Resources& resources = eng::Runtime::current().resources();
-  if (!resources.asset<eng::Sprite>(path)) resources.registerAsset<eng::Sprite>(path, make());
-  return resources.asset<eng::Sprite>(path);
+  return eng::Sprite::cached(path, make);
 }
 }  // namespace
 
@@ -29,45 +28,28 @@ std::shared_ptr<eng::Sprite> White() {
 }
 
 eng::Canvas* MakeCanvas(eng::Object* parent, const std::string& name, int sortOrder) {
-  eng::Object* o = eng::Object::create(name, parent);
-  auto* canvas = o->addComponent<eng::Canvas>();
-  canvas->setSortOrder(sortOrder);
-  eng::RectNode::of(*o).stretch();
-  return canvas;
+  return eng::ui_builders::canvas(parent, name, sortOrder);
 }
 
 eng::Object* MakeFullNode(eng::Object* parent, const std::string& name) {
-  eng::Object* o = eng::Object::create(name, parent);
-  eng::RectNode::of(*o).stretch();
-  return o;
+  return eng::ui_builders::fullNode(parent, name);
 }
 
 eng::Object* MakeNode(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  eng::Object* o = eng::Object::create(name, parent);
-  eng::RectNode::of(*o).place(anchor, position, size);
-  return o;
+  return eng::ui_builders::node(parent, name, anchor, position, size);
 }
 
 eng::Text* MakeText(eng::Object* parent, const std::string& name, const std::string& text, float fontSize,
                     glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, eng::TextAlign align,
                     bool shadow) {
-  eng::Object* o = MakeNode(parent, name, anchor, position, size);
-  auto* label = o->addComponent<eng::Text>();
-  label->setText(text);
-  label->setFontSize(fontSize);
-  label->setColor(color);
-  label->setAlignment(align, eng::TextVAlign::Middle);
+  eng::Text* label = eng::ui_builders::label(parent, name, text, fontSize, color, anchor, position, size, align);
   if (shadow) label->setShadow({0.f, -fontSize * 0.06f}, kShadow);
   return label;
 }
 
 eng::UiImage* MakeImage(eng::Object* parent, const std::string& name, std::shared_ptr<eng::Sprite> sprite,
                         glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  eng::Object* o = MakeNode(parent, name, anchor, position, size);
-  auto* image = o->addComponent<eng::UiImage>();
-  image->setSprite(std::move(sprite));
-  image->setColor(color);
-  return image;
+  return eng::ui_builders::image(parent, name, std::move(sprite), color, anchor, position, size);
 }
 
 eng::Button* MakeButton(eng::Object* parent, const std::string& name, const std::string& label, glm::vec4 color,

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "screens/scene_id.h"
+#include "core/scene_id.h"
 
 namespace Kelu {
 

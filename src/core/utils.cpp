@@ -1,6 +1,5 @@
 #include "core/utils.h"
 
-#include "data/preference.h"
 #include "platform/base/input.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
@@ -13,8 +12,7 @@ void Utils::awake() {
 }
 
 void Utils::Vibrate(int miliseconds, int amplitude) {
-  Preference* preference = Preference::Instance();
-  if (!preference || !preference->VibrationOn()) return;
+  if (VibrationAllowed && !VibrationAllowed()) return;
   if (!plugin) return;  // no utility plugin on this device: stay still rather than fail
   plugin->Vibrate(miliseconds, amplitude);
 }

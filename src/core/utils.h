@@ -16,6 +16,10 @@ class Utils : public Singleton<Utils> {
   // Vibrates when the player allows it. Without a utility plugin on the device it does nothing.
   void Vibrate(int miliseconds, int amplitude);
 
+  // Whether the player allows vibration. The preferences sit above this folder and put their
+  // answer here when they wake; until then nothing forbids it.
+  static inline bool (*VibrationAllowed)() = nullptr;
+
   static bool NonUITapped();
   static bool NonUIHold();
   static bool TouchReleased();

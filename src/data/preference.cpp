@@ -1,10 +1,10 @@
 #include "data/preference.h"
 
+#include "core/utils.h"
 #include "data/config.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
 #include "platform/storage/key_value_store.h"
-#include "services/analytics.h"
 
 namespace Kelu {
 namespace {
@@ -12,12 +12,16 @@ namespace {
 eng::storage::KeyValueStore& Store() { return eng::Runtime::current().services().preferences(); }
 
 void Log(const char* event) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(event);
+  if (Preference::EventLogger) Preference::EventLogger(event);
 }
 
 }  // namespace
 
 void Preference::awake() {
+  Utils::VibrationAllowed = [] {
+    const Preference* preference = Preference::Instance();
+    return preference && preference->VibrationOn();
+  };
   sfxOn = Store().getInt(OPTION_SFX, 1) > 0;
   SetMusicToDefault();
   vibrationOn = Store().getInt(OPTION_VIBRATION, 1) > 0;

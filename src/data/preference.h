@@ -25,6 +25,10 @@ class Preference : public Singleton<Preference> {
 
   void awake() override;
 
+  // Where a change of a switch is reported as an analytics event. The analytics service sits
+  // above this folder and puts its logger here when it wakes; until then nothing is reported.
+  static inline void (*EventLogger)(const char* event) = nullptr;
+
  private:
   bool sfxOn = true;
   bool musicOn = true;

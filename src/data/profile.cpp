@@ -8,11 +8,11 @@
 
 #include "core/event_manager.h"
 #include "data/save_file.h"
+#include "data/shop_manager.h"
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
 #include "platform/storage/files.h"
-#include "shop/shop_manager.h"
 
 namespace Kelu {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/build_settings.h"
 #include "core/singleton.h"
+#include "data/shop_item_data.h"
 #include "data/user_data.h"
-#include "shop/shop_item_data.h"
 
 #include <filesystem>
 #include <optional>

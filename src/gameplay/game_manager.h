@@ -7,6 +7,7 @@
 
 #include "core/singleton.h"
 #include "platform/services/analytics_service.h"
+#include "services/analytics.h"
 
 namespace Kelu {
 
@@ -17,7 +18,8 @@ class GameManager : public Singleton<GameManager> {
 
   // True once the analytics service has confirmed its dependencies and the remote configuration
   // has been started. Written by the dependency check's callback, which may run on another thread.
-  static inline std::atomic<bool> AnalyticsReady{false};
+  // The flag belongs to the analytics service, which holds its events back until then.
+  static inline std::atomic<bool>& AnalyticsReady = Analytics::PrimaryServiceReady;
 
   // Where the purchase manager starts (IAP.Init()); the purchases code sets it before the first
   // scene is created. Empty: no purchases in this build.

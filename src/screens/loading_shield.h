@@ -11,7 +11,7 @@ class LoadingShield : public SceneShield {
  public:
   static constexpr float TURN_DURATION = 1.f;
 
-  // Editor reference: the spinner.
+  // Editor reference, set by Create: the spinner.
   eng::Ref<eng::UiImage> icon;
   // The endless turn of the icon, paused while the spinner is not shown.
   eng::Tween rotateTween;

@@ -10,7 +10,7 @@ class PopupAnimation;
 
 class Popup : public SceneBase {
  public:
-  // Editor reference, may be empty.
+  // Editor reference, set by the popup's scene builder; may be empty.
   eng::Ref<PopupAnimation> animation;
 
   void AnimateIn() override;

@@ -9,7 +9,7 @@ class Popup;
 
 class PopupAnimation : public eng::Component {
  public:
-  // Editor reference: the popup this animates.
+  // Editor reference, set by the popup's scene builder: the popup this animates.
   eng::Ref<Popup> popup;
 
   virtual void AnimateIn();

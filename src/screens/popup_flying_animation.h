@@ -15,7 +15,7 @@ class PopupFlyingAnimation : public PopupAnimation {
  public:
   PopupFlyingAnimation() { setEnabled(false); }
 
-  // Editor-set.
+  // Editor-set, by the popup's scene builder.
   eng::Ref<eng::Object> target;
   glm::vec2 from{0.f};
   glm::vec2 to{0.f};

@@ -8,8 +8,8 @@
 // caller passed (the game passes nothing or a bool). The manager never looks into it.
 #include <any>
 
+#include "core/scene_id.h"
 #include "platform/scene/component.h"
-#include "screens/scene_id.h"
 
 namespace Kelu {
 
@@ -17,7 +17,7 @@ class SceneManager;
 
 class SceneBase : public eng::Component {
  public:
-  // Editor-set: when closed, the screen is parked (inactive, state kept) instead of destroyed.
+  // Editor-set, by the screen's scene builder: when closed, the screen is parked (inactive, state kept) instead of destroyed.
   bool aliveAfterClose = true;
 
   bool AliveAfterClose() const { return aliveAfterClose; }

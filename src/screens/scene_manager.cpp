@@ -5,15 +5,17 @@
 #include "platform/base/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/services.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/sprite_factory.h"
+#include "platform/ui/ui_image.h"
 #include "screens/loading_shield.h"
 #include "screens/popup.h"
 #include "screens/scene.h"
 #include "screens/scene_shield.h"
-#include "services/ad_overlay.h"
+#include "services/ads.h"
 
 namespace Kelu {
 namespace {
@@ -43,6 +45,12 @@ bool SceneManager::Initialized() {
 
 void SceneManager::awake() {
   m_InitializedRun = eng::Runtime::current().serial();
+  Ads::OnShowLoadingRequested = [](bool loadingAnimationEnabled, float opacity) {
+    if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowLoading(loadingAnimationEnabled, opacity);
+  };
+  Ads::OnHideLoadingRequested = [] {
+    if (SceneManager* scenes = SceneManager::Instance()) scenes->HideLoading();
+  };
   loadedHandler_ = engineScenes().onLoaded([this](eng::Scene& asset, eng::LoadSceneMode) { OnAssetLoaded(asset); });
   eng::Object& self = gameObject();
   poolNode_ = eng::Object::create("pool", &self);
@@ -155,7 +163,7 @@ SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
 void SceneManager::update() {
   const bool back = eng::Runtime::current().input().backPressed();
   // An ad drawn over everything takes the key first; the screens under it never see it.
-  if (back && !(AdOverlay::Exists() && AdOverlay::Instance()->TakeBackKey())) {
+  if (back && !eng::Runtime::current().services().ads().takeBackKey()) {
     if (!visiblePopups_.empty()) {
       if (Popup* top = visiblePopups_.back().get()) top->OnBackButtonPressed();
     } else if (!visibleScenes_.empty()) {

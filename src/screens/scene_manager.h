@@ -10,7 +10,7 @@
 //
 // Tree (the manager's object in the app's first scene):
 //   SceneManager
-//     <splash container> <popup shield> <loading shield>   (editor references, set before waking)
+//     <splash container> <popup shield> <loading shield>   (editor references, set by Create)
 //     pool     parked screens, inactive
 //     scenes   visible full-screen scenes (the 3D gameplay scene among them)
 //     popups   the popup stack; only the top one is active
@@ -37,12 +37,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/scene_id.h"
 #include "core/singleton.h"
 #include "platform/scene/entity.h"
 #include "platform/scene/scene.h"
 #include "platform/tween/tween.h"
 #include "screens/scene_base.h"
-#include "screens/scene_id.h"
 
 namespace eng {
 class UiImage;
@@ -112,7 +112,8 @@ class SceneManager : public Singleton<SceneManager> {
   static constexpr int MAX_AUTHORED_ORDER = 49;
   static constexpr float SPLASH_FADE_DURATION = 0.2f;
 
-  // Editor references, handed over by the first scene's builder before the manager wakes.
+  // Editor references, set by Create or CreateDefault before the manager wakes; the first scene's
+  // builder (BuildGameManagerScene, app/zandor_app.cpp) calls CreateDefault.
   eng::Ref<eng::UiImage> loadingScreen;  // the splash image; its parent is the splash container
   eng::Ref<SceneShield> popupShield;
   eng::Ref<LoadingShield> loadingShield;

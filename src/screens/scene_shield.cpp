@@ -42,9 +42,7 @@ void SceneShield::Hide() {
 void SceneShield::StopTween() { tween.kill(false); }
 
 eng::Tween SceneShield::Fade(eng::UiImage& image, float alpha, float duration) {
-  eng::UiImage* img = &image;
-  return eng::Tweens::to([img] { return img->alpha(); }, [img](float a) { img->setAlpha(a); }, alpha, duration)
-      .setTarget(img);
+  return eng::Tweens::fade(image, alpha, duration);
 }
 
 SceneShield* SceneShield::Create(eng::Object* parent, const std::string& name) {

@@ -18,7 +18,7 @@ class SceneShield : public eng::Component {
  public:
   static constexpr float FADE_DURATION = 0.5f;
 
-  // Editor reference: the full-screen image that fades.
+  // Editor reference, set by Create: the full-screen image that fades.
   eng::Ref<eng::UiImage> image;
   // The last fade started.
   eng::Tween tween;

@@ -9,8 +9,6 @@
 #include "platform/services/ad_service.h"
 #include "platform/services/device.h"
 #include "platform/services/services.h"
-#include "screens/scene_manager.h"
-#include "services/ad_overlay.h"
 #include "services/analytics.h"
 
 namespace Kelu {
@@ -26,10 +24,10 @@ void LogPlace(const char* name, const std::string& place) {
 }
 
 void ShowLoadingShield() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->ShowLoading(true, 0.7f);
+  if (Ads::OnShowLoadingRequested) Ads::OnShowLoadingRequested(true, 0.7f);
 }
 void HideLoadingShield() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->HideLoading();
+  if (Ads::OnHideLoadingRequested) Ads::OnHideLoadingRequested();
 }
 
 // A handler that reaches the manager only while it lives; the network outlives every run.
@@ -67,8 +65,6 @@ void Ads::Init(const std::string& appKey) {
 
   network.setUserId(network.advertiserId());
   network.init(appKey);
-  // The desktop network's ads and toasts need their overlay on screen.
-  AdOverlay::Instance();
 
   if (interstitialLoadDelayTime > 0.f)
     startRoutine(LoadAfterDelay(interstitialLoadDelayTime));
@@ -192,7 +188,6 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
 
 void Ads::ShowMessage(const std::string& msg) {
   eng::Runtime::current().services().device().showToast(msg);
-  AdOverlay::Instance();
 }
 
 void Ads::ShowRewardedVideoFailMessage() { ShowMessage(REWARDED_VIDEO_FAIL_MESSAGE); }

@@ -35,6 +35,11 @@ class Ads : public Singleton<Ads> {
   void Init(const std::string& appKey);
   bool Initialized() const { return initialized; }
 
+  // The loading shield that covers a rewarded-video request until the video answers. The screens
+  // sit above this folder; the scene manager puts its shield here when it wakes.
+  static inline void (*OnShowLoadingRequested)(bool loadingAnimationEnabled, float opacity) = nullptr;
+  static inline void (*OnHideLoadingRequested)() = nullptr;
+
   // The game state permits an interstitial on screen now (false while a level is played).
   bool InterstitialAllowed() const { return interstitialAllowed; }
   void SetInterstitialAllowed(bool allowed) { interstitialAllowed = allowed; }

@@ -2,14 +2,14 @@
 
 #include <exception>
 
-#include "gameplay/game_manager.h"
+#include "data/preference.h"
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
 
 namespace Kelu {
 
-bool Analytics::PrimaryReady() { return GameManager::AnalyticsReady.load(std::memory_order_acquire); }
+bool Analytics::PrimaryReady() { return PrimaryServiceReady.load(std::memory_order_acquire); }
 
 bool Analytics::SecondaryReady() { return eng::Runtime::current().services().social().isInitialized(); }
 
@@ -51,6 +51,12 @@ void Analytics::LogEvent(const std::string& name, const std::string& paramName, 
     eng::Runtime::current().services().social().logAppEvent(name, 1.0f, &map);
   else
     secondaryEvents.emplace_back(name, std::move(map));
+}
+
+void Analytics::awake() {
+  Preference::EventLogger = [](const char* event) {
+    if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(event);
+  };
 }
 
 void Analytics::update() {

@@ -30,11 +30,6 @@ void Show(const eng::Ref<eng::Text>& text, bool shown) {
   if (eng::Text* t = text.get()) t->gameObject().setActive(shown);
 }
 
-std::shared_ptr<eng::Sprite> LoadSprite(const std::string& path) {
-  if (auto sprite = eng::Runtime::current().resources().asset<eng::Sprite>(path)) return sprite;
-  return eng::Sprite::load(path);
-}
-
 int Coins() {
   const Profile* profile = Profile::Instance();
   return profile ? profile->CoinAmount() : 0;
@@ -107,7 +102,7 @@ void ShopItemView::Refresh() {
 void ShopItemView::ShowPicture() {
   eng::UiImage* picture = image.get();
   if (!picture) return;
-  std::shared_ptr<eng::Sprite> sprite = LoadSprite(ItemResources::Sprite(data->image));
+  std::shared_ptr<eng::Sprite> sprite = eng::Sprite::load(ItemResources::Sprite(data->image));
   picture->setEnabled(sprite != nullptr);
   if (sprite && sprite->width() > 0 && sprite->height() > 0) {
     const int w = sprite->width(), h = sprite->height();

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "data/shop_item_data.h"
 #include "platform/scene/component.h"
 #include "platform/scene/entity.h"
 #include "services/ads.h"
-#include "shop/shop_item_data.h"
 
 namespace eng {
 class Button;

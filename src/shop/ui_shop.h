@@ -5,9 +5,9 @@
 #include <any>
 #include <vector>
 
+#include "data/shop_item_data.h"
 #include "platform/scene/entity.h"
 #include "screens/scene.h"
-#include "shop/shop_item_data.h"
 
 namespace eng {
 class Text;

@@ -20,10 +20,10 @@
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/desktop_ad_network.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/services/desktop_device.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
-#include "services/ad_overlay.h"
 #include "services/ads.h"
 #include "support/fake_services.h"
 #include "support/test_world.h"
@@ -31,7 +31,7 @@
 namespace adstest {
 
 using Kelu::Ads;
-using Kelu::AdOverlay;
+using eng::DesktopAdOverlay;
 using Kelu::RewardedVideoState;
 using Events = std::vector<std::string>;
 
@@ -106,7 +106,7 @@ class AdsTest : public ::testing::Test {
     ads->ShowInterstitial();
   }
 
-  AdOverlay* Overlay() { return AdOverlay::Instance(); }
+  DesktopAdOverlay* Overlay() { return DesktopAdOverlay::ensure(); }
   bool ShieldUp() {
     Kelu::LoadingShield* shield = Kelu::SceneManager::Instance()->loadingShield.get();
     return shield && shield->gameObject().activeSelf();

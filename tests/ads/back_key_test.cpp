@@ -48,16 +48,16 @@ TEST_P(AdBackKeyTest, GoesToTheAdAndNeverToTheScreenBelow) {
     RequestInterstitial();
   }
   Run(c.shownFor);
-  ASSERT_TRUE(Overlay()->IsShowing());
-  ASSERT_EQ(Overlay()->IsRewardedVideo(), c.rewarded);
+  ASSERT_TRUE(Overlay()->isShowing());
+  ASSERT_EQ(Overlay()->isRewardedVideo(), c.rewarded);
   Back();
   EXPECT_EQ(presses, 0);
-  EXPECT_EQ(Overlay()->IsShowing(), !c.closes);
+  EXPECT_EQ(Overlay()->isShowing(), !c.closes);
 
   // Once the ad is gone the key reaches the screen again.
-  if (Overlay()->IsShowing()) {
-    for (int i = 0; i < 100 && !Overlay()->CanClose(); ++i) Frame();
-    ASSERT_TRUE(Overlay()->Close());
+  if (Overlay()->isShowing()) {
+    for (int i = 0; i < 100 && !Overlay()->canClose(); ++i) Frame();
+    ASSERT_TRUE(Overlay()->close());
   }
   Frame();
   Back();

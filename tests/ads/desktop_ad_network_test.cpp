@@ -98,9 +98,9 @@ TEST_F(AdsTest, TheRewardedCountdownStopsWhileTheAppIsPaused) {
   Request("revive");
   Run(5.0);
   engine->runtime().setPaused(true);
-  const double left = Overlay()->RemainingSeconds();
+  const double left = Overlay()->remainingSeconds();
   Run(30.0);
-  EXPECT_DOUBLE_EQ(Overlay()->RemainingSeconds(), left);
+  EXPECT_DOUBLE_EQ(Overlay()->remainingSeconds(), left);
   EXPECT_TRUE(answers.empty());
   engine->runtime().setPaused(false);
   Run(left + 0.2);
@@ -112,18 +112,18 @@ TEST_F(AdsTest, AnInterstitialCoversEverythingAndOffersItsCloseButtonAfterThreeS
   RunTo(71.0);
   RequestInterstitial();
   Frame();
-  ASSERT_TRUE(Overlay()->IsShowing());
-  eng::Object* root = Overlay()->AdRoot();
+  ASSERT_TRUE(Overlay()->isShowing());
+  eng::Object* root = Overlay()->adRoot();
   ASSERT_TRUE(root && root->activeSelf());
   EXPECT_GT(root->getComponent<eng::Canvas>()->sortOrder(), Kelu::SceneManager::LOADING_SHIELD_ORDER);
-  EXPECT_EQ(Overlay()->CountdownLabel()->text(), "3");
-  EXPECT_FALSE(Overlay()->CloseButton()->activeSelf());
-  EXPECT_FALSE(Overlay()->Close());
+  EXPECT_EQ(Overlay()->countdownLabel()->text(), "3");
+  EXPECT_FALSE(Overlay()->closeButton()->activeSelf());
+  EXPECT_FALSE(Overlay()->close());
   Run(2.95);
-  EXPECT_FALSE(Overlay()->CanClose());
+  EXPECT_FALSE(Overlay()->canClose());
   Run(0.1);
-  EXPECT_TRUE(Overlay()->CloseButton()->activeSelf());
-  EXPECT_TRUE(Overlay()->Close());
+  EXPECT_TRUE(Overlay()->closeButton()->activeSelf());
+  EXPECT_TRUE(Overlay()->close());
   Frame();
   EXPECT_FALSE(root->activeSelf());
 }
@@ -133,13 +133,13 @@ TEST_F(AdsTest, ARewardedVideoCountsDownToItsRewardAndMayBeClosedFromTheStart) {
   RunTo(10.0);
   Request("complete");
   Frame();
-  ASSERT_TRUE(Overlay()->IsRewardedVideo());
-  EXPECT_EQ(Overlay()->RewardLabel()->text(), "Reward in 15");
-  EXPECT_TRUE(Overlay()->CloseButton()->activeSelf());
+  ASSERT_TRUE(Overlay()->isRewardedVideo());
+  EXPECT_EQ(Overlay()->rewardLabel()->text(), "Reward in 15");
+  EXPECT_TRUE(Overlay()->closeButton()->activeSelf());
   Run(5.5);
-  EXPECT_EQ(Overlay()->RewardLabel()->text(), "Reward in 10");
-  EXPECT_EQ(Overlay()->CountdownLabel()->text(), "10");
-  EXPECT_NEAR(Overlay()->RemainingSeconds(), 9.5, 0.15);
+  EXPECT_EQ(Overlay()->rewardLabel()->text(), "Reward in 10");
+  EXPECT_EQ(Overlay()->countdownLabel()->text(), "10");
+  EXPECT_NEAR(Overlay()->remainingSeconds(), 9.5, 0.15);
 }
 
 TEST_F(AdsTest, WithAutoCloseAnInterstitialClosesItselfOnceItMay) {
@@ -147,9 +147,9 @@ TEST_F(AdsTest, WithAutoCloseAnInterstitialClosesItselfOnceItMay) {
   RunTo(71.0);
   RequestInterstitial();
   Run(1.0);
-  ASSERT_TRUE(Overlay()->IsShowing());
+  ASSERT_TRUE(Overlay()->isShowing());
   Run(2.5);
-  EXPECT_FALSE(Overlay()->IsShowing());
+  EXPECT_FALSE(Overlay()->isShowing());
   EXPECT_EQ(network->interstitialLoads(), 2);
 }
 

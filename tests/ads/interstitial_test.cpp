@@ -49,7 +49,7 @@ TEST_P(LaterInterstitialTest, CountFromThePreviousOne) {
   Run(0.5);
   ASSERT_EQ(network->interstitialShows(), 1);
   Run(3.0);
-  ASSERT_TRUE(Overlay()->Close());
+  ASSERT_TRUE(Overlay()->close());
   ads->SetInterstitialAllowed(false);
 
   RunTo(c.at);
@@ -101,7 +101,7 @@ TEST_F(AdsTest, AVipPlayerGetsNoInterstitialButRewardedVideosAndTheirStandInStil
   Run(0.5);
   ASSERT_EQ(network->showing(), eng::DesktopAdNetwork::Showing::Interstitial);
   Run(3.0);
-  ASSERT_TRUE(Overlay()->Close());
+  ASSERT_TRUE(Overlay()->close());
   EXPECT_EQ(answers, (std::vector<std::pair<std::string, RewardedVideoState>>{
                          {"revive", RewardedVideoState::Watched}, {"SkinShop", RewardedVideoState::Watched}}));
 }
@@ -225,9 +225,9 @@ TEST_F(AdsTest, AShownInterstitialIsLoggedWithItsClickAndTheNextOneLoadsAfterItC
   RunTo(71.0);
   RequestInterstitial();
   Run(0.5);
-  Overlay()->Click();
+  Overlay()->click();
   Run(3.0);
-  ASSERT_TRUE(Overlay()->Close());
+  ASSERT_TRUE(Overlay()->close());
   Run(1.0);
   EXPECT_EQ(AdEvents(), (Events{"ad_fs_requested", "ad_fs_shown", "ad_fs_clicked"}));
   EXPECT_EQ(network->interstitialLoads(), 2);

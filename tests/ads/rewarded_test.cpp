@@ -30,11 +30,11 @@ TEST_P(RewardedPathTest, AnswersLogsAndTellsThePlayer) {
   EXPECT_EQ(ShieldUp(), c.shield);
   Run(0.5);
   if (c.closeAfter == kAtOnce) {
-    for (int i = 0; i < 100 && !Overlay()->CanClose(); ++i) Frame();
-    EXPECT_TRUE(Overlay()->Close());
+    for (int i = 0; i < 100 && !Overlay()->canClose(); ++i) Frame();
+    EXPECT_TRUE(Overlay()->close());
   } else if (c.closeAfter > 0.0) {
     Run(c.closeAfter);
-    EXPECT_TRUE(Overlay()->Close());
+    EXPECT_TRUE(Overlay()->close());
   }
   Run(20.0);
   EXPECT_EQ(answers, (Answers{{"revive", c.answer}}));
@@ -74,12 +74,12 @@ TEST_F(AdsTest, BeforeInitNoVideoIsAvailableAndThePlayerIsToldInTheGame) {
   EXPECT_EQ(answers, (Answers{{"complete", RewardedVideoState::NotReady}}));
   EXPECT_EQ(AdEvents(), (Events{"ad_rw_clicked place=complete", "ad_rw_not_available"}));
   Frame();
-  EXPECT_TRUE(Overlay()->ToastShowing());
-  EXPECT_EQ(Overlay()->ToastText(), kToast);
-  EXPECT_TRUE(Overlay()->ToastRoot()->activeSelf());
-  Run(AdOverlay::TOAST_SECONDS);
-  EXPECT_FALSE(Overlay()->ToastShowing());
-  EXPECT_FALSE(Overlay()->ToastRoot()->activeSelf());
+  EXPECT_TRUE(Overlay()->toastShowing());
+  EXPECT_EQ(Overlay()->toastText(), kToast);
+  EXPECT_TRUE(Overlay()->toastRoot()->activeSelf());
+  Run(DesktopAdOverlay::kToastSeconds);
+  EXPECT_FALSE(Overlay()->toastShowing());
+  EXPECT_FALSE(Overlay()->toastRoot()->activeSelf());
 }
 
 TEST_F(AdsTest, ASecondRequestWhileOneIsPendingIsAnsweredClosedAtOnceAndLendsItsPlace) {
@@ -89,7 +89,7 @@ TEST_F(AdsTest, ASecondRequestWhileOneIsPendingIsAnsweredClosedAtOnceAndLendsIts
   Frame();
   Request("complete");
   EXPECT_EQ(answers, (Answers{{"complete", RewardedVideoState::Closed}}));
-  EXPECT_TRUE(Overlay()->IsRewardedVideo()) << "the pending video goes on";
+  EXPECT_TRUE(Overlay()->isRewardedVideo()) << "the pending video goes on";
   Run(16.0);
   EXPECT_EQ(answers, (Answers{{"complete", RewardedVideoState::Closed}, {"revive", RewardedVideoState::Watched}}));
   EXPECT_EQ(AdEvents(), (Events{"ad_rw_clicked place=revive", "ad_rw_shown place=revive",
@@ -101,7 +101,7 @@ TEST_F(AdsTest, TheNextVideoLoadsAfterOneWasShown) {
   RunTo(10.0);
   Request("revive");
   Run(2.0);
-  ASSERT_TRUE(Overlay()->Close());
+  ASSERT_TRUE(Overlay()->close());
   EXPECT_FALSE(ads->RewardedVideoReady());
   Run(1.0);
   EXPECT_TRUE(ads->RewardedVideoReady());

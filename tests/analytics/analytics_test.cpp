@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "data/preference.h"
 #include "services_fixture.h"
 
 namespace {
@@ -102,6 +103,31 @@ TEST_F(AnalyticsTest, AServiceThatNeverBecomesReadyKeepsItsWholeQueue) {
   ASSERT_EQ(analytics->secondaryEvents.size(), 50u);
   EXPECT_EQ(analytics->secondaryEvents.front().name, "level_0_start");
   EXPECT_EQ(analytics->secondaryEvents.back().name, "level_49_start");
+}
+
+// The preferences sit below the analytics service and report the player's switches through the
+// logger it hands them.
+TEST_F(AnalyticsTest, ThePlayersSwitchesAreReportedAsTheyChange) {
+  GameManager::AnalyticsReady = true;
+  Analytics::Instance();
+  Kelu::Preference* preference = Kelu::Preference::Instance();
+  struct Switch {
+    void (Kelu::Preference::*set)(bool);
+    bool on;
+    const char* event;  // null: not reported
+  };
+  for (const Switch& s : {Switch{&Kelu::Preference::SetSfxOn, false, "settings_sound_off"},
+                          Switch{&Kelu::Preference::SetSfxOn, true, "settings_sound_on"},
+                          Switch{&Kelu::Preference::SetVibrationOn, false, "settings_vibrate_off"},
+                          Switch{&Kelu::Preference::SetVibrationOn, true, "settings_vibrate_on"},
+                          Switch{&Kelu::Preference::SetMusicOn, false, nullptr}}) {
+    primary->calls.clear();
+    (preference->*s.set)(s.on);
+    if (s.event)
+      EXPECT_EQ(primary->calls, std::vector<std::string>{std::string("event ") + s.event});
+    else
+      EXPECT_TRUE(primary->calls.empty());
+  }
 }
 
 }  // namespace

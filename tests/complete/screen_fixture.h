@@ -12,25 +12,26 @@
 #include <string>
 #include <vector>
 
-#include "content/complete_scene_builder.h"
-#include "content/level_templates.h"
-#include "content/revive_scene_builder.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "data/config.h"
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene.h"
+#include "platform/host/common/engine.h"
 #include "platform/scene/find.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/text.h"
-#include "screens/gameplay_scene.h"
+#include "screens/complete/complete_scene_builder.h"
+#include "screens/complete/ui_complete.h"
 #include "screens/loading_shield.h"
+#include "screens/revive/revive_scene_builder.h"
+#include "screens/revive/ui_revive.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_complete.h"
-#include "screens/ui_revive.h"
-#include "shop/shop_manager.h"
 #include "support/test_world.h"
 
 namespace screentest {

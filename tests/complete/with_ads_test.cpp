@@ -1,10 +1,10 @@
 // Both screens against the real ad manager and the desktop ad network: the requests reach the
 // manager under their places, and each way a video can end comes back to the screen.
 #include "platform/services/desktop_ad_network.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_image.h"
 #include "screen_fixture.h"
-#include "services/ad_overlay.h"
 #include "services/ads.h"
 #include "support/fake_services.h"
 
@@ -35,7 +35,7 @@ class WithAdsTest : public ScreenTest {
       return;
     }
     RunFor(seconds);
-    EXPECT_TRUE(Kelu::AdOverlay::Instance()->Close());
+    EXPECT_TRUE(eng::DesktopAdOverlay::ensure()->close());
     Frame();
   }
 

@@ -12,8 +12,8 @@
 #include "core/security.h"
 #include "data/profile.h"
 #include "data/save_file.h"
+#include "data/shop_manager.h"
 #include "data_fixture.h"
-#include "shop/shop_manager.h"
 
 namespace Kelu {
 void PrintTo(const FruitStack& row, std::ostream* os) { *os << '{' << row.fruit << ", " << row.coins << '}'; }

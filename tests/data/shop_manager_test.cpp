@@ -9,9 +9,9 @@
 #include <typeinfo>
 
 #include "data/profile.h"
+#include "data/shop_manager.h"
 #include "data_fixture.h"
 #include "shop/item_resources.h"
-#include "shop/shop_manager.h"
 
 namespace {
 

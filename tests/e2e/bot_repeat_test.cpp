@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "platform/host/headless/headless_host.h"
 #include "support/temp_folder.h"
 

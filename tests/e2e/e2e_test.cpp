@@ -13,18 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "core/build_settings.h"
 #include "data/save_file.h"
 #include "data/user_data.h"
+#include "gameplay/gameplay.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
 #include "gameplay/gameplay.h"
 #include "screens/loading_shield.h"
 #include "screens/scene_manager.h"
-#include "screens/ui_revive.h"
-#include "services/ad_overlay.h"
 #include "support/temp_folder.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/desktop_ad_overlay.h"
+#include "platform/storage/data_directory.h"
+#include "screens/revive/ui_revive.h"
 
 namespace fs = std::filesystem;
 
@@ -209,8 +212,8 @@ TEST_F(GameRun, DecliningTheReviveRightAfterAClosedVideoStillRebuildsTheLevel) {
           revive->Revive();
         }
         // The player closes the video at once, then presses back while the loading shield fades.
-        Kelu::AdOverlay* ad = Kelu::AdOverlay::Exists() ? Kelu::AdOverlay::Instance() : nullptr;
-        if (asked && adClosedAt < 0 && ad && ad->IsRewardedVideo() && ad->Close()) adClosedAt = frame;
+        eng::DesktopAdOverlay* ad = eng::DesktopAdOverlay::currentOrNull();
+        if (asked && adClosedAt < 0 && ad && ad->isRewardedVideo() && ad->close()) adClosedAt = frame;
         const bool shieldUp = scenes->loadingShield->gameObject().activeSelf();
         if (adClosedAt >= 0 && !backPressed && frame == adClosedAt + 9) {
           backPressed = true;

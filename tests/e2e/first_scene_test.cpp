@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "core/event_manager.h"
 #include "core/utils.h"
 #include "data/config.h"
@@ -25,7 +25,7 @@
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
-#include "shop/shop_manager.h"
+#include "data/shop_manager.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/zandor_app.h"
+#include "zandor_app.h"
 #include "data/config.h"
 #include "gameplay/gameplay.h"
 #include "net/local_http_server.h"

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "content/gameplay_scene_builder.h"
-#include "content/level_templates.h"
+#include "content/templates/level_templates.h"
 #include "core/event_manager.h"
 #include "data/profile.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/gameplay_scene_builder.h"
 #include "gameplay/layer.h"
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"

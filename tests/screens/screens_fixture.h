@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/gameplay_scene.h"
+#include "platform/host/common/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/canvas.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
-#include "screens/gameplay_scene.h"
 #include "screens/loading_shield.h"
 #include "screens/popup.h"
 #include "screens/popup_flying_animation.h"

@@ -89,6 +89,27 @@ TEST_F(SpriteFiles, LoadsPngsByPathOnceAndRemembersMisses) {
   EXPECT_EQ(b->height(), 20);
 }
 
+// Drawn pictures are registered by path and win over a file of the same name; a file fills in
+// for a path nothing registered.
+TEST_F(SpriteFiles, RegisteredPicturesComeFirstAndAreDrawnOncePerRun) {
+  writePng("Sprites/coin.png", 30, 30);
+  int drawn = 0;
+  const auto draw = [&drawn] {
+    ++drawn;
+    return sprite_factory::circle(16);
+  };
+  auto drawnCoin = Sprite::cached("Sprites/coin", draw);
+  EXPECT_EQ(Sprite::cached("Sprites/coin", draw), drawnCoin);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(Sprite::load("Sprites/coin"), drawnCoin);
+
+  writePng("Sprites/star.png", 40, 40);
+  auto file = Sprite::load("Sprites/star");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->width(), 40);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(UiTest, TexturesReachTheStoreOnceAndLeaveWithTheirSprite) {
   Object* canvas = makeCanvas();
   auto* image = makeNode(canvas, "coin", {0, 0}, {100, 100})->addComponent<UiImage>();

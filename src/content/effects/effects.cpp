@@ -4,10 +4,11 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
 #include "content/models/slicer_models.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using eng::Curve;

@@ -4,17 +4,18 @@
 #include <glm/trigonometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/icons/painter.h"
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
 #include "content/models/slicer_shapes.h"
+#include "platform/render/mesh_kit.h"
+#include "platform/ui/painter.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using kit::Mix;
 using kit::Shade;
-using namespace paint;
+using namespace eng::paint;
 
 constexpr float kPi = glm::pi<float>();
 constexpr float kLine = 0.022f;  // cartoon outline width, of the picture's size

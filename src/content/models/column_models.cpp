@@ -6,9 +6,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using eng::MeshData;

@@ -6,9 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/models/fruit_palette.h"
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 using eng::Color;
 using eng::MeshData;

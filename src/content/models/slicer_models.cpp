@@ -4,9 +4,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/models/mesh_kit.h"
+#include "platform/render/mesh_kit.h"
 
 namespace Kelu {
+namespace kit = eng::meshkit;
 namespace {
 constexpr float kLowerEdge = 0.25f;
 

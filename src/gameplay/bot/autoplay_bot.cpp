@@ -14,10 +14,10 @@
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "screens/scene_manager.h"
-#include "services/ad_overlay.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_node.h"
+#include "screens/scene_manager.h"
 
 namespace Kelu {
 namespace {
@@ -118,19 +118,18 @@ bool AutoplayBot::TapButton(SceneBase* screen, const char* name) {
 bool AutoplayBot::HandleScreens(eng::Runtime& runtime) {
   const long frame = runtime.time().frameCount();
   // Ads first: they sit over everything.
-  if (AdOverlay::Exists()) {
-    AdOverlay* ad = AdOverlay::Instance();
-    if (ad->IsShowing()) {
-      if (ad->IsRewardedVideo()) {
+  if (eng::DesktopAdOverlay* ad = eng::DesktopAdOverlay::currentOrNull()) {
+    if (ad->isShowing()) {
+      if (ad->isRewardedVideo()) {
         // Most videos are watched to the end; now and then the player closes one early.
         if (!watchingRewarded_) {
           watchingRewarded_ = true;
           ++rewardedSeen_;
         }
-        if (Choice(1000 + static_cast<uint64_t>(rewardedSeen_), 8) == 0 && ad->CanClose() && ad->RemainingSeconds() < 10.0)
-          ad->Close();
-      } else if (ad->CanClose() && frame > lastScreenAction_ + 20) {
-        ad->Close();
+        if (Choice(1000 + static_cast<uint64_t>(rewardedSeen_), 8) == 0 && ad->canClose() && ad->remainingSeconds() < 10.0)
+          ad->close();
+      } else if (ad->canClose() && frame > lastScreenAction_ + 20) {
+        ad->close();
         lastScreenAction_ = frame;
       }
       return true;

@@ -67,6 +67,9 @@ class AdNetwork {
   virtual bool isRewardedVideoAvailable() = 0;
   virtual void showRewardedVideo() = 0;
   virtual void onApplicationPause(bool paused) = 0;
+  // The back key, offered before the game gets it. An ad on screen takes it, as on a phone;
+  // false when no ad is on screen.
+  virtual bool takeBackKey() { return false; }
 
  protected:
   // Calls the subscriber's handler for one event. The handler is copied first: it may subscribe

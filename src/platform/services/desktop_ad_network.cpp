@@ -5,6 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/desktop_ad_overlay.h"
 #include "platform/services/service_clock.h"
 
 namespace eng {
@@ -80,12 +81,20 @@ std::string DesktopAdNetwork::advertiserId() { return "00000000-0000-4000-8000-0
 void DesktopAdNetwork::setUserId(const std::string& id) { userId_ = id; }
 
 void DesktopAdNetwork::init(const std::string& appKey) {
+  // Its ads are seen through the overlay of the run that starts the ads.
+  DesktopAdOverlay::ensure();
   if (initialized_) return;
   appKey_ = appKey;
   initialized_ = true;
   // The key comes from the remote settings.
   log::info("Ad network: started with app key '" + log::excerpt(appKey, 64) + "'");
   loadRewardedVideo(behaviour_.loadSeconds);
+}
+
+bool DesktopAdNetwork::takeBackKey() {
+  if (showing_ == Showing::None) return false;
+  if (showing_ == Showing::Interstitial) close();
+  return true;
 }
 
 void DesktopAdNetwork::validateIntegration() {

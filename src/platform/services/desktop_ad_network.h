@@ -1,7 +1,7 @@
 #pragma once
 // Desktop stand-in for the ad network. Loads take a short time on the engine clock and fill by
 // chance (a seeded draw of its own, so the game's randomness is untouched); shows put an ad "on
-// screen" that the game's overlay draws and the player (or a bot) closes:
+// screen" that its overlay (desktop_ad_overlay.h) draws and the player (or a bot) closes:
 //   interstitial    opened + show succeeded; closable once `interstitialCloseAfter` has passed
 //   rewarded video  opened + started; a countdown of `rewardedSeconds`, closable at any time.
 //                   Run out: ended, rewarded, closed. Closed first: closed alone.
@@ -66,6 +66,8 @@ class DesktopAdNetwork : public AdNetwork {
   bool isRewardedVideoAvailable() override;
   void showRewardedVideo() override;
   void onApplicationPause(bool paused) override;
+  // An interstitial that may be closed closes; a rewarded video is left to its close button.
+  bool takeBackKey() override;
 
   // ---- The ad on screen, for the overlay and bots ------------------------------------------
   Showing showing() const { return showing_; }

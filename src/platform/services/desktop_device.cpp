@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/services/desktop_ad_overlay.h"
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <errno.h>
@@ -41,6 +42,7 @@ bool DesktopDevice::isAppInstalled(const std::string&) { return false; }
 void DesktopDevice::showToast(const std::string& text) {
   toasts_.push_back(text);
   log::info("Toast: " + text);
+  DesktopAdOverlay::ensure();  // the toast is seen through the overlay
 }
 
 void DesktopDevice::openUrl(const std::string& url) {

@@ -23,7 +23,11 @@
 
 namespace eng {
 
+class Graphic;
+class Group;
+class RectNode;
 class Transform;
+class UiImage;
 
 template <class T>
 inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
@@ -97,6 +101,17 @@ class Tweens final : public System {
                              float elasticity = 1.f);
   static Tween punchScale(Transform& t, glm::vec3 strength, float duration, int vibrato = 10,
                           float elasticity = 1.f);
+
+  // ---- User interface (each targets its component) -------------------------------------------
+  // The opacity of an image or a text (its colour's alpha), or of a whole group.
+  static Tween fade(Graphic& graphic, float to, float duration);
+  static Tween fade(Group& group, float to, float duration);
+  // The filled share of an image of the filled type.
+  static Tween fillAmount(UiImage& image, float to, float duration);
+  // The anchored position of a rectangle node; the one-axis forms leave the other axis free.
+  static Tween anchorMove(RectNode& node, glm::vec2 to, float duration);
+  static Tween anchorMoveX(RectNode& node, float to, float duration);
+  static Tween anchorMoveY(RectNode& node, float to, float duration);
 
   // ---- Control by id or target (return how many tweens were affected) -----------------------
   static int kill(int64_t id, bool complete = false);

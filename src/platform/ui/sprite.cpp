@@ -37,7 +37,8 @@ std::shared_ptr<Sprite> Sprite::fromBitmap(Bitmap bitmap, glm::vec4 border) {
 }
 
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
-  const Resources& res = Runtime::current().resources();
+  Resources& res = Runtime::current().resources();
+  if (auto registered = res.asset<Sprite>(path)) return registered;
   std::filesystem::path file = res.resolve(path);
   if (!file.has_extension() || !std::filesystem::exists(file)) file = res.resolve(path + ".png");
   const std::string key = file.string();
@@ -54,6 +55,14 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
   else
     sprite = fromBitmap(std::move(bitmap));
   sprites.emplace(key, sprite);  // a miss is remembered too, so it is logged once
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::cached(const std::string& path, const std::function<std::shared_ptr<Sprite>()>& make) {
+  Resources& res = Runtime::current().resources();
+  if (auto sprite = res.asset<Sprite>(path)) return sprite;
+  auto sprite = make();
+  res.registerAsset<Sprite>(path, sprite);
   return sprite;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A sprite: a rectangle of a texture with its pixel size and an optional nine-slice border.
 // Sprites come from PNG files under the asset root (loaded once per file) or from pixels the
-// game draws itself (see raster.h and sprite_factory.h).
+// game draws itself (see raster.h, painter.h and sprite_factory.h), registered by path in the
+// runtime's resources.
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <glm/ext/vector_int4.hpp>
@@ -20,9 +22,13 @@ class Sprite {
 
   // A sprite over a new texture made from the bitmap (transparent edges bled first).
   static std::shared_ptr<Sprite> fromBitmap(Bitmap bitmap, glm::vec4 border = glm::vec4(0.f));
-  // `path` relative to the asset root, with or without ".png". Cached per file; nullptr when the
-  // file is missing or not an image (logged once per path).
+  // The sprite registered under `path` in the runtime's resources, else the PNG file `path`
+  // relative to the asset root, with or without ".png". Files are cached per file; nullptr when
+  // the file is missing or not an image (logged once per path).
   static std::shared_ptr<Sprite> load(const std::string& path);
+  // The sprite registered under `path`; the first request makes it with `make` and registers it
+  // there, so a drawn picture is made once per run.
+  static std::shared_ptr<Sprite> cached(const std::string& path, const std::function<std::shared_ptr<Sprite>()>& make);
   // Drops cached sprites that nothing else holds.
   static void unloadUnused();
 

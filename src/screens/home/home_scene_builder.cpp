@@ -1,0 +1,364 @@
+#include "screens/home/home_scene_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "content/ui_kit.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/group.h"
+#include "platform/ui/raster.h"
+#include "platform/ui/rect_node.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "screens/home/ui_home.h"
+
+namespace Kelu {
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec4 kTitle{1.f, 0.86f, 0.28f, 1.f};
+constexpr vec4 kPlum{0.3f, 0.09f, 0.34f, 1.f};
+constexpr vec4 kDrop{0.f, 0.f, 0.f, 0.3f};
+constexpr vec4 kIconShadow{0.f, 0.f, 0.f, 0.22f};
+constexpr vec4 kBadge{0.95f, 0.2f, 0.28f, 1.f};
+constexpr vec4 kSlicerShop{1.f, 0.4f, 0.52f, 1.f};
+constexpr vec4 kFruitShop{0.3f, 0.8f, 0.4f, 1.f};
+constexpr vec4 kSettings{0.58f, 0.42f, 0.9f, 1.f};
+constexpr vec4 kRate{1.f, 0.72f, 0.16f, 1.f};
+constexpr vec4 kSocial{0.24f, 0.42f, 0.82f, 1.f};
+
+// ---- Procedural icons ------------------------------------------------------------------------
+// Shapes are distance functions in unit coordinates (0..1 across the square picture, y down),
+// negative inside; a pixel's coverage comes from its distance to the edge.
+using Sdf = std::function<float(vec2)>;
+
+float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+
+float Segment(vec2 p, vec2 a, vec2 b, float width) {
+  const vec2 pa = p - a, ba = b - a;
+  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
+  return glm::length(pa - ba * h) - width * 0.5f;
+}
+
+float Polyline(vec2 p, const std::vector<vec2>& points, float width) {
+  float d = 1e9f;
+  for (std::size_t i = 1; i < points.size(); ++i) d = std::min(d, Segment(p, points[i - 1], points[i], width));
+  return d;
+}
+
+float Box(vec2 p, vec2 centre, vec2 half, float radius) {
+  const vec2 q = glm::abs(p - centre) - half + radius;
+  return glm::length(glm::max(q, vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+}
+
+// Exact distance to a simple polygon.
+float Polygon(vec2 p, const std::vector<vec2>& v) {
+  float d = glm::dot(p - v[0], p - v[0]);
+  float s = 1.f;
+  for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    const vec2 e = v[j] - v[i], w = p - v[i];
+    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
+    d = std::min(d, glm::dot(b, b));
+    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+vec2 Turn(vec2 p, vec2 pivot, float radians) {
+  const float c = std::cos(radians), s = std::sin(radians);
+  const vec2 q = p - pivot;
+  return pivot + vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+}
+
+void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
+  const float n = static_cast<float>(b.width);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      const vec2 unit{(static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n};
+      const float coverage = std::clamp(0.5f - shape(unit) * n, 0.f, 1.f);
+      if (coverage > 0.f) eng::raster::blend(b, x, y, color, coverage);
+    }
+}
+
+std::shared_ptr<eng::Sprite> Cached(const std::string& name, const std::function<eng::Bitmap()>& draw) {
+  return eng::Sprite::cached("Generated/home-" + name, [&draw] { return eng::Sprite::fromBitmap(draw()); });
+}
+
+constexpr int kIconSize = 128;
+constexpr vec4 kIconInk{1.f, 1.f, 1.f, 1.f};
+
+std::shared_ptr<eng::Sprite> Icon(const std::string& name, Sdf shape) {
+  return Cached(name, [&shape] {
+    eng::Bitmap b(kIconSize, kIconSize);
+    Fill(b, shape, kIconInk);
+    return b;
+  });
+}
+
+std::shared_ptr<eng::Sprite> GearIcon() {
+  return Icon("gear", [](vec2 p) {
+    const vec2 c{0.5f, 0.5f};
+    float d = Circle(p, c, 0.27f);
+    for (int i = 0; i < 8; ++i) {
+      const vec2 q = Turn(p, c, static_cast<float>(i) * 0.785398f);
+      d = std::min(d, Box(q, {0.5f, 0.17f}, {0.075f, 0.09f}, 0.03f));
+    }
+    return std::max(d, -Circle(p, c, 0.11f));
+  });
+}
+
+std::shared_ptr<eng::Sprite> CartIcon() {
+  return Icon("cart", [](vec2 p) {
+    float d = Polyline(p, {{0.12f, 0.24f}, {0.24f, 0.24f}, {0.35f, 0.66f}, {0.78f, 0.66f}}, 0.075f);
+    d = std::min(d, Polygon(p, {{0.26f, 0.33f}, {0.86f, 0.33f}, {0.78f, 0.58f}, {0.33f, 0.58f}}) - 0.02f);
+    d = std::min(d, Circle(p, {0.4f, 0.8f}, 0.07f));
+    d = std::min(d, Circle(p, {0.72f, 0.8f}, 0.07f));
+    // Slats in the basket.
+    d = std::max(d, -Segment(p, {0.47f, 0.38f}, {0.47f, 0.53f}, 0.035f));
+    d = std::max(d, -Segment(p, {0.62f, 0.38f}, {0.62f, 0.53f}, 0.035f));
+    return d;
+  });
+}
+
+std::shared_ptr<eng::Sprite> BagIcon() {
+  return Icon("bag", [](vec2 p) {
+    float d = Box(p, {0.5f, 0.61f}, {0.28f, 0.24f}, 0.06f);
+    const float handle = std::abs(Circle(p, {0.5f, 0.37f}, 0.13f)) - 0.035f;
+    d = std::min(d, std::max(handle, p.y - 0.38f));
+    // An apple cut out of the bag's front.
+    const float apple = std::min({Circle(p, {0.445f, 0.67f}, 0.095f), Circle(p, {0.555f, 0.67f}, 0.095f),
+                                  Segment(p, {0.5f, 0.6f}, {0.505f, 0.52f}, 0.035f),
+                                  Segment(p, {0.535f, 0.53f}, {0.6f, 0.49f}, 0.055f)});
+    return std::max(d, -apple);
+  });
+}
+
+std::shared_ptr<eng::Sprite> StarIcon() {
+  return Icon("star", [](vec2 p) {
+    std::vector<vec2> points;
+    for (int i = 0; i < 10; ++i) {
+      const float a = static_cast<float>(i) * 0.628319f;
+      const float r = i % 2 == 0 ? 0.39f : 0.165f;
+      points.push_back({0.5f + r * std::sin(a), 0.54f - r * std::cos(a)});
+    }
+    return Polygon(p, points) - 0.02f;
+  });
+}
+
+std::shared_ptr<eng::Sprite> SocialIcon() {
+  return Icon("social", [](vec2 p) {
+    const float stem = Polyline(p, {{0.55f, 0.86f}, {0.55f, 0.42f}, {0.565f, 0.31f}, {0.62f, 0.24f}, {0.72f, 0.22f}},
+                                0.13f);
+    return std::min(stem, Segment(p, {0.41f, 0.5f}, {0.69f, 0.5f}, 0.12f));
+  });
+}
+
+// A round button face with a darker rim below and light from above; white, tinted by the image.
+std::shared_ptr<eng::Sprite> ButtonFace() {
+  return Cached("button", [] {
+    eng::Bitmap b(192, 192);
+    eng::raster::fillCircle(b, {96.f, 101.f}, 90.f, {0.68f, 0.68f, 0.7f, 1.f});
+    eng::raster::fillCircle(b, {96.f, 91.f}, 85.f, {1.f, 1.f, 1.f, 1.f});
+    eng::raster::tintVertical(b, {1.f, 1.f, 1.f, 1.f}, {0.84f, 0.84f, 0.86f, 1.f});
+    return b;
+  });
+}
+
+// A soft highlight laid over a button's upper half.
+std::shared_ptr<eng::Sprite> Shine() {
+  return Cached("shine", [] {
+    eng::Bitmap b(128, 128);
+    Fill(b, [](vec2 p) { return Circle(vec2(p.x, 0.5f + (p.y - 0.5f) * 2.2f), {0.5f, 0.12f}, 0.26f) * 0.5f; },
+         {1.f, 1.f, 1.f, 0.22f});
+    return b;
+  });
+}
+
+std::shared_ptr<eng::Sprite> BadgeSprite() {
+  return Cached("badge", [] {
+    eng::Bitmap b(96, 96);
+    eng::raster::fillCircle(b, {48.f, 48.f}, 46.f, {1.f, 1.f, 1.f, 1.f});
+    eng::raster::fillCircle(b, {48.f, 48.f}, 39.f, kBadge);
+    return b;
+  });
+}
+
+// ---- Parts -------------------------------------------------------------------------------------
+
+// Breathes the node's scale while it is shown.
+class Pulse : public eng::Component {
+ public:
+  float amount = 0.08f;
+  float period = 0.6f;
+
+  void onEnable() override {
+    transform().setLocalScale(glm::vec3(1.f));
+    tween_ = eng::Tweens::scale(transform(), 1.f + amount, period).setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+  }
+  void onDisable() override {
+    tween_.kill();
+    transform().setLocalScale(glm::vec3(1.f));
+  }
+
+ private:
+  eng::Tween tween_;
+};
+
+eng::UiImage* Decoration(eng::UiImage* image) {
+  image->setRaycastTarget(false);
+  return image;
+}
+
+// Keeps the outline copies of a text as opaque as the text itself while its alpha is faded.
+class AlphaFollow : public eng::Component {
+ public:
+  eng::Ref<eng::Graphic> source;
+  std::vector<eng::Ref<eng::Graphic>> followers;
+
+  void lateUpdate() override {
+    const eng::Graphic* s = source.get();
+    if (!s) return;
+    for (const eng::Ref<eng::Graphic>& f : followers)
+      if (eng::Graphic* g = f.get()) g->setAlpha(s->alpha());
+  }
+};
+
+struct Outlined {
+  eng::Object* node;
+  eng::Text* face;
+  std::vector<eng::Text*> outline;
+};
+
+// Text with a solid outline (copies around it) and, if asked, a drop shadow below.
+Outlined OutlinedText(eng::Object* parent, const std::string& name, const std::string& text, float size, vec4 color,
+                      vec2 anchor, vec2 position, vec2 box, float outline, bool drop) {
+  Outlined out{ui::MakeNode(parent, name, anchor, position, box), nullptr, {}};
+  if (drop)
+    ui::MakeText(out.node, "Drop", text, size, kDrop, ui::kCenter, {0.f, -outline * 1.8f}, box, eng::TextAlign::Center,
+                 false);
+  constexpr std::array<vec2, 8> kAround{{{1.f, 0.f}, {0.7f, 0.7f}, {0.f, 1.f}, {-0.7f, 0.7f},
+                                         {-1.f, 0.f}, {-0.7f, -0.7f}, {0.f, -1.f}, {0.7f, -0.7f}}};
+  for (vec2 dir : kAround)
+    out.outline.push_back(ui::MakeText(out.node, "Outline", text, size, kPlum, ui::kCenter, dir * outline, box,
+                                       eng::TextAlign::Center, false));
+  out.face = ui::MakeText(out.node, "Face", text, size, color, ui::kCenter, {0.f, 0.f}, box, eng::TextAlign::Center,
+                          false);
+  return out;
+}
+
+struct RoundButton {
+  eng::Button* button;
+  eng::Object* node;
+};
+
+RoundButton MakeRoundButton(eng::Object* parent, const std::string& name, vec4 color,
+                            std::shared_ptr<eng::Sprite> icon, vec2 anchor, vec2 position, float diameter,
+                            std::function<void()> onClick) {
+  const vec2 size{diameter, diameter};
+  Decoration(ui::MakeImage(parent, name + "Shadow", ui::Disc(), kDrop, anchor, position + vec2(0.f, -diameter * 0.07f),
+                           size * 0.96f));
+  eng::UiImage* face = ui::MakeImage(parent, name, ButtonFace(), color, anchor, position, size);
+  eng::Object* node = &face->gameObject();
+  auto* button = node->addComponent<eng::Button>();
+  button->setColors(ui::kWhite, {0.85f, 0.85f, 0.85f, 1.f}, {0.7f, 0.7f, 0.7f, 0.6f});
+  button->setPressedScale(0.92f);
+  if (onClick) button->onClick.add(std::move(onClick));
+  Decoration(ui::MakeImage(node, "Shine", Shine(), ui::kWhite, ui::kCenter, {0.f, diameter * 0.04f}, size * 0.92f));
+  const vec2 iconSize = size * 0.62f;
+  Decoration(ui::MakeImage(node, "IconShadow", icon, kIconShadow, ui::kCenter, {0.f, diameter * 0.01f}, iconSize));
+  Decoration(ui::MakeImage(node, "Icon", icon, ui::kWhite, ui::kCenter, {0.f, diameter * 0.05f}, iconSize));
+  return {button, node};
+}
+
+struct Badge {
+  eng::Object* node;
+  eng::Text* amount;
+};
+
+Badge MakeBadge(eng::Object* button, float diameter) {
+  const float size = diameter * 0.36f;
+  eng::UiImage* disc = Decoration(
+      ui::MakeImage(button, "Notification", BadgeSprite(), ui::kWhite, {0.86f, 0.86f}, {0.f, 0.f}, {size, size}));
+  eng::Text* amount = ui::MakeText(&disc->gameObject(), "Amount", "0", size * 0.56f, ui::kWhite, ui::kCenter,
+                                   {0.f, size * 0.02f}, {size, size}, eng::TextAlign::Center, false);
+  return {&disc->gameObject(), amount};
+}
+
+}  // namespace
+
+void BuildHomeScene(eng::Scene&) {
+  eng::Canvas* canvas = ui::MakeCanvas(nullptr, "Home", 0);
+  eng::Object* root = &canvas->gameObject();
+  // Wired while inactive: the screen reads its references when it first becomes active.
+  root->setActive(false);
+  auto* home = root->addComponent<UIHome>();
+
+  eng::Object* content = ui::MakeFullNode(root, "Content");
+  auto* group = content->addComponent<eng::Group>();
+
+  // Title and ribbon in the upper third, under the play field's score.
+  OutlinedText(content, "Title", "ZANDOR", 220.f, kTitle, ui::kTop, {0.f, -560.f}, {1000.f, 260.f}, 11.f, true);
+  eng::Object* ribbon = ui::MakeNode(content, "Ribbon", ui::kTop, {0.f, -725.f}, {560.f, 92.f});
+  Decoration(ui::MakeImage(ribbon, "Shadow", ui::RoundedPanel(), kDrop, ui::kCenter, {0.f, -8.f}, {560.f, 92.f}))
+      ->setType(eng::ImageType::Sliced);
+  Decoration(ui::MakeImage(ribbon, "Back", ui::RoundedPanel(), kSlicerShop, ui::kCenter, {0.f, 0.f}, {560.f, 92.f}))
+      ->setType(eng::ImageType::Sliced);
+  ui::MakeText(ribbon, "Label", "FRUIT SLICER", 54.f, ui::kWhite, ui::kCenter, {0.f, 2.f}, {540.f, 92.f});
+
+  // The hint to tap, above the shop buttons; its outline follows the hint's own fade.
+  Outlined hint = OutlinedText(content, "Hint", "TAP TO PLAY", 88.f, ui::kWhite, ui::kBottom, {0.f, 540.f},
+                               {900.f, 140.f}, 6.f, false);
+  hint.node->addComponent<Pulse>();
+  eng::Text* instruction = hint.face;
+  instruction->setShadow({0.f, -12.f}, kDrop);
+  auto* follow = hint.node->addComponent<AlphaFollow>();
+  follow->source = instruction;
+  for (eng::Text* t : hint.outline) follow->followers.push_back(t);
+
+  // The two shops at the bottom, with their badges and labels.
+  constexpr float kShop = 220.f;
+  RoundButton slicer = MakeRoundButton(content, "SlicerShopButton", kSlicerShop, CartIcon(), ui::kBottom,
+                                       {-210.f, 250.f}, kShop, [home] { home->SlicerShop(); });
+  RoundButton fruit = MakeRoundButton(content, "FruitShopButton", kFruitShop, BagIcon(), ui::kBottom, {210.f, 250.f},
+                                      kShop, [home] { home->FruitShop(); });
+  ui::MakeText(content, "SlicerShopLabel", "SLICERS", 50.f, ui::kWhite, ui::kBottom, {-210.f, 100.f}, {320.f, 70.f});
+  ui::MakeText(content, "FruitShopLabel", "FRUITS", 50.f, ui::kWhite, ui::kBottom, {210.f, 100.f}, {320.f, 70.f});
+  Badge slicerBadge = MakeBadge(slicer.node, kShop);
+  Badge fruitBadge = MakeBadge(fruit.node, kShop);
+
+  // Settings, rating and the social page down the right edge, clear of the column.
+  constexpr float kSmall = 140.f;
+  const vec2 right{1.f, 0.5f};
+  MakeRoundButton(content, "SettingsButton", kSettings, GearIcon(), right, {-110.f, 130.f}, kSmall,
+                  [home] { home->Settings(); });
+  MakeRoundButton(content, "RateButton", kRate, StarIcon(), right, {-110.f, -45.f}, kSmall, [home] { home->Rate(); });
+  MakeRoundButton(content, "SocialButton", kSocial, SocialIcon(), right, {-110.f, -220.f}, kSmall,
+                  [home] { home->FB(); });
+
+  home->instruction = instruction;
+  home->canvasGroup = group;
+  home->slicerNotification = slicerBadge.node;
+  home->newSlicerAmount = slicerBadge.amount;
+  home->fruitNotification = fruitBadge.node;
+  home->newFruitAmount = fruitBadge.amount;
+  root->setActive(true);
+}
+
+}  // namespace Kelu

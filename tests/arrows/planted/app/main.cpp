@@ -1,0 +1,2 @@
+// Planted: the app may include everything.
+#include "gameplay/controller.h"
