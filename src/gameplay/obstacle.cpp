@@ -1,6 +1,7 @@
 #include "gameplay/obstacle.h"
 
 #include "core/layers.h"
+#include "core/need.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "platform/physics/collider.h"
@@ -28,14 +29,14 @@ void Obstacle::onTriggerStay(eng::Collider& other) {
   // A slicer exactly as wide as the collar survives.
   if (transform().lossyScale().x > other.transform().lossyScale().x) {
     lose = true;
-    if (Gameplay* g = Gameplay::Instance()) g->Lose();
+    if (Gameplay* g = KELU_NEED(Gameplay)) g->Lose();
   }
 }
 
 void Obstacle::onTriggerEnter(eng::Collider&) {
   if (lose || ObstacleType != ObstacleType::OutRing) return;
   lose = true;
-  if (Gameplay* g = Gameplay::Instance()) g->Lose();
+  if (Gameplay* g = KELU_NEED(Gameplay)) g->Lose();
 }
 
 }  // namespace Kelu
