@@ -2,6 +2,7 @@
 
 #include "content/templates/level_templates.h"
 #include "core/event_manager.h"
+#include "core/need.h"
 #include "core/utils.h"
 #include "data/config.h"
 #include "data/preference.h"
@@ -59,10 +60,10 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<Ads>();
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {
-    if (Ads* ads = Ads::Instance()) ads->Init(appKey);
+    if (Ads* ads = KELU_NEED(Ads)) ads->Init(appKey);
   };
   config->OnMainScenesRequested = [] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadMainScene();
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->LoadMainScene();
   };
   services->addComponent<GameManager>();
 }

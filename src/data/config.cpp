@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/event_manager.h"
+#include "core/need.h"
 #include "data/preference.h"
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
@@ -163,8 +164,8 @@ void Config::FinishStart() {
 
 void Config::StartSettledServices() {
   Initialized = true;
-  if (Preference* preference = Preference::Instance()) preference->SetMusicToDefault();
-  if (EventManager* bus = EventManager::Instance()) bus->Annouce(EventType::ConfigsLoaded, nullptr);
+  if (Preference* preference = KELU_NEED(Preference)) preference->SetMusicToDefault();
+  if (EventManager* bus = KELU_NEED(EventManager)) bus->Annouce(EventType::ConfigsLoaded, nullptr);
   if (OnAdsStartRequested) OnAdsStartRequested(AdAppKey);
 }
 

@@ -1,5 +1,6 @@
 #include "data/preference.h"
 
+#include "core/need.h"
 #include "core/utils.h"
 #include "data/config.h"
 #include "platform/scene/runtime.h"
@@ -49,7 +50,7 @@ void Preference::SetMusicToDefault() {
     musicOn = Store().getInt(OPTION_MUSIC) > 0;
     return;
   }
-  const Config* config = Config::Instance();
+  const Config* config = KELU_NEED(Config);
   musicOn = config && config->DefaultMusic;
 }
 

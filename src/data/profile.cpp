@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/event_manager.h"
+#include "core/need.h"
 #include "data/save_file.h"
 #include "data/shop_manager.h"
 #include "platform/base/log.h"
@@ -78,7 +79,7 @@ void Profile::SaveIfModified() {
 
 void Profile::LoadLocal() {
   // The catalogue decides the starting items, so it exists before the record is repaired.
-  const ShopManager* shop = ShopManager::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
 
   const fs::path file = SavePath();
   std::error_code error;
@@ -223,7 +224,7 @@ bool Profile::ShownInComplete(const std::string& id) const {
 }
 
 void Profile::UpdateCharacterSkin() {
-  const ShopManager* shop = ShopManager::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
   if (!shop) {
     characterSkin_ = nullptr;
     return;

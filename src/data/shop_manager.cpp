@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/need.h"
 #include "data/profile.h"
 #include "platform/base/log.h"
 #include "platform/scene/object.h"
@@ -49,12 +50,12 @@ void ShopManager::awake() {
 }
 
 int ShopManager::PlayerLevel() {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   return profile ? profile->Level() : 1;
 }
 
 int ShopManager::PlayerCoins() {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   return profile ? profile->CoinAmount() : 0;
 }
 
@@ -71,7 +72,7 @@ const CharacterSkin* ShopManager::GetCharacterSkin(const std::string& id) const 
 bool ShopManager::HasCharacterSkin(const std::string& id) const { return GetCharacterSkin(id) != nullptr; }
 
 const CharacterSkin* ShopManager::UnlockableSkin() const {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   if (!profile) return nullptr;
   const int coins = profile->CoinAmount();
   return first(CharacterSkins(), [&](const CharacterSkin& skin) {
@@ -80,7 +81,7 @@ const CharacterSkin* ShopManager::UnlockableSkin() const {
 }
 
 int ShopManager::UnlockableSkinCount() const {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   if (!profile) return 0;
   const int coins = profile->CoinAmount();
   return static_cast<int>(std::count_if(CharacterSkins().begin(), CharacterSkins().end(), [&](const CharacterSkin& skin) {
@@ -117,7 +118,7 @@ const FruitItem* ShopManager::UnlockableFruit() const {
 }
 
 int ShopManager::UnlockableFruitCount() const {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   const int level = profile ? profile->Level() : 1;
   return static_cast<int>(std::count_if(Fruits().begin(), Fruits().end(), [&](const FruitItem& fruit) {
     return fruit.levelToUnlock <= level && !(profile && profile->FruitOwned(fruit.id));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/kelu_utils.h"
+#include "core/need.h"
 #include "data/profile.h"
 #include "gameplay/obstacle.h"
 #include "gameplay/pipe.h"
@@ -14,7 +15,7 @@ namespace Kelu {
 namespace {
 
 int PlayerLevel() {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   return profile ? profile->Level() : 1;
 }
 
@@ -78,7 +79,7 @@ Obstacle* AssetManager::GetObstacle(ObstacleType type) {
 }
 
 std::shared_ptr<FruitAsset> AssetManager::Fruit() {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   pickedFruit.clear();
   std::string id;
   if (profile) {

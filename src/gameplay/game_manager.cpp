@@ -1,5 +1,6 @@
 #include "gameplay/game_manager.h"
 
+#include "core/need.h"
 #include "data/config.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/device.h"
@@ -19,7 +20,7 @@ void GameManager::awake() {
 }
 
 void GameManager::OnDependencyCheckCompleted(eng::DependencyStatus status) {
-  Config* config = Config::Instance();
+  Config* config = KELU_NEED(Config);
   if (status != eng::DependencyStatus::Available) {
     if (config) config->StartWithBuiltInValues();
     return;

@@ -1,5 +1,6 @@
 #include "gameplay/game_states.h"
 
+#include "core/need.h"
 #include "core/saturating.h"
 #include "data/config.h"
 #include "data/preference.h"
@@ -21,7 +22,7 @@
 namespace Kelu {
 
 void InitState::Enter() {
-  SceneManager* scenes = SceneManager::Instance();
+  SceneManager* scenes = KELU_NEED(SceneManager);
   if (scenes) {
     scenes->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
     scenes->OpenScene(SceneID::GlobalUI, {}, SceneOpenType::Additive);
@@ -33,9 +34,9 @@ void InitState::Enter() {
   }
   gameplay.Play();
   // The cross-promotion tile is switched off in this game (Config::MiniXPromoEnabled).
-  Profile* profile = Profile::Instance();
-  Config* config = Config::Instance();
-  Statistics* statistics = Statistics::Instance();
+  Profile* profile = KELU_NEED(Profile);
+  Config* config = KELU_NEED(Config);
+  Statistics* statistics = KELU_NEED(Statistics);
   if (profile && config && statistics && profile->Level() >= config->GamesForRating &&
       !statistics->RatingRequestShown()) {
     statistics->SetRatingRequestShown(true);
@@ -44,7 +45,7 @@ void InitState::Enter() {
 }
 
 void PlayState::Enter() {
-  if (Ads* ads = Ads::Instance()) ads->SetInterstitialAllowed(false);
+  if (Ads* ads = KELU_NEED(Ads)) ads->SetInterstitialAllowed(false);
 }
 
 void PlayState::Execute() {
@@ -57,9 +58,9 @@ void PlayState::Exit() {
 }
 
 void WinState::Enter() {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   if (profile) profile->SetLevel(SaturatingAdd(profile->Level(), 1));
-  if (Statistics* statistics = Statistics::Instance())
+  if (Statistics* statistics = KELU_NEED(Statistics))
     statistics->SetPlayCount(SaturatingAdd(statistics->PlayCount(), 1));
   if (profile) profile->SetScore(gameplay.Score());
   gameplay.ReleaseTouch();
@@ -71,7 +72,7 @@ void WinState::Enter() {
       0.1f,
       [owner, winEffect] {
         if (!owner) return;
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("level_complete");
+        if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX("level_complete");
         if (winEffect) winEffect->play();
       },
       true);
@@ -80,7 +81,7 @@ void WinState::Enter() {
   if (slicer) {
     const float y = slicer->transform().localPosition().y;
     eng::Tweens::localMoveY(slicer->transform(), y - 10.f, 2.f).onComplete([] {
-      if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenScene(SceneID::Complete, {}, SceneOpenType::Additive);
+      if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenScene(SceneID::Complete, {}, SceneOpenType::Additive);
     });
   }
 }
@@ -89,14 +90,14 @@ void WinState::Execute() { gameplay.UpdateLevel(); }
 
 void LoseState::Enter() {
   gameplay.ReleaseTouch();
-  if (Preference* preference = Preference::Instance(); preference && preference->VibrationOn())
+  if (Preference* preference = KELU_NEED(Preference); preference && preference->VibrationOn())
     eng::Runtime::current().services().device().vibrate();
-  if (Profile* profile = Profile::Instance()) profile->SetScore(0);
+  if (Profile* profile = KELU_NEED(Profile)) profile->SetScore(0);
   if (Slicer* slicer = gameplay.GetSlicer()) slicer->Explode();
   if (Level* level = gameplay.GetLevel())
     eng::Tweens::punchPosition(level->transform(), eng::Runtime::current().random().insideUnitSphere() * 0.2f, 0.3f, 10,
                                1.f);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("impact");
+  if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX("impact");
   eng::Ref<eng::Component> owner(&gameplay);
   LoseState* self = this;
   eng::Tweens::delayedCall(
@@ -108,7 +109,7 @@ void LoseState::Enter() {
 }
 
 void LoseState::Revive() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenScene(SceneID::Revive, {}, SceneOpenType::Additive);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenScene(SceneID::Revive, {}, SceneOpenType::Additive);
 }
 
 }  // namespace Kelu

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/need.h"
 #include "core/utils.h"
 #include "data/config.h"
 #include "data/profile.h"
@@ -26,14 +27,14 @@
 namespace Kelu {
 namespace {
 std::string LevelEvent(const char* pattern) {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   std::string name = pattern;
   const std::string level = std::to_string(profile ? profile->Level() : 1);
   name.replace(name.find("{0}"), 3, level);
   return name;
 }
 void Log(const std::string& name) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);
+  if (Analytics* analytics = KELU_NEED(Analytics)) analytics->LogEvent(name);
 }
 }  // namespace
 
@@ -68,7 +69,7 @@ void Gameplay::Init() {
   if (eng::PhysicsWorld* physics = eng::PhysicsWorld::currentOrNull()) physics->setGravity(gravity);
   eng::ParticleSystem::setWorldGravity(gravity);
 
-  AssetManager* assets = AssetManager::Instance();
+  AssetManager* assets = KELU_NEED(AssetManager);
   fruitAsset = assets->Fruit();
   if (fruitAsset && !fruitAsset->themes.empty()) {
     const int pick = eng::Runtime::current().random().range(0, static_cast<int>(fruitAsset->themes.size()));
@@ -83,7 +84,7 @@ void Gameplay::Init() {
   fruitPool = ObjectPool<eng::Object>(fruitAsset ? fruitAsset->fruit : eng::Prefab(), 100);
   if (level) level->Init();
 
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   SetScore(profile ? profile->Score() : 0);
   if (comboText) comboText->gameObject().setActive(false);
   if (perfectText) perfectText->setActive(false);
@@ -159,7 +160,7 @@ void Gameplay::Perfect(int x) {
     return;
   }
   const float pitch = 1.f + std::min(static_cast<float>(x - 1) * 0.1f, 0.5f);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("perfect", pitch);
+  if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX("perfect", pitch);
   if (comboText) comboText->gameObject().setActive(false);
   if (perfectText) {
     perfectText->setActive(true);

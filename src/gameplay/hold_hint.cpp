@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/need.h"
 #include "data/profile.h"
 #include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
@@ -17,7 +18,7 @@ bool HoldHint::Learned() {
 
 void HoldHint::update() {
   const Gameplay* gameplay = Gameplay::Instance();
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   const int level = profile ? profile->Level() : LEVEL;
   const bool playing = gameplay && gameplay->Playing() && gameplay->InPlayState() && level == LEVEL;
   if (playing && !Learned()) {

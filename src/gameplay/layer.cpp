@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/layers.h"
+#include "core/need.h"
 #include "data/config.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
@@ -19,7 +20,7 @@
 namespace Kelu {
 
 void Layer::Init(float radius) {
-  Gameplay* gameplay = Gameplay::Instance();
+  Gameplay* gameplay = KELU_NEED(Gameplay);
   if (!gameplay || !gameplay->FruitAsset()) return;
   const FruitAsset& fa = *gameplay->FruitAsset();
   eng::Random& random = eng::Runtime::current().random();
@@ -55,14 +56,14 @@ void Layer::Init(float radius) {
 
 void Layer::onTriggerEnter(eng::Collider& other) {
   if (other.gameObject().layer() != Layers::Slicer) return;
-  Gameplay* gameplay = Gameplay::Instance();
+  Gameplay* gameplay = KELU_NEED(Gameplay);
   if (!gameplay) return;
   if (Level* level = gameplay->GetLevel()) level->HitLayer(index);
   if (gameplay->Touched()) Break();
 }
 
 void Layer::Break() {
-  Gameplay* gameplay = Gameplay::Instance();
+  Gameplay* gameplay = KELU_NEED(Gameplay);
   if (gameplay && gameplay->GetSlicer() && pipe) {
     const bool last = !pipe->Layers().empty() && pipe->Layers().back() == this;
     if (last)
@@ -70,9 +71,9 @@ void Layer::Break() {
     else
       gameplay->GetSlicer()->PlayLeafFx();
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("cut");
+  if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX("cut");
 
-  Config* config = Config::Instance();
+  Config* config = KELU_NEED(Config);
   eng::Random& random = eng::Runtime::current().random();
   for (eng::Transform* fruit : childs) {
     if (!fruit) continue;

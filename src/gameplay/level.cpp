@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/kelu_utils.h"
+#include "core/need.h"
 #include "core/saturating.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
@@ -18,7 +19,7 @@
 namespace Kelu {
 
 void Level::Init() {
-  AssetManager* assets = AssetManager::Instance();
+  AssetManager* assets = KELU_NEED(AssetManager);
   patternData = assets->RandomPatternOrNearest();
   if (!patternData) {
     eng::log::error("No level pattern at all: the level cannot be built");
@@ -40,7 +41,7 @@ void Level::Init() {
     visibleLayerQueue.push_back(layer);
   }
   finished = false;
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   if (eng::Camera* camera = g ? g->GetCamera() : nullptr) {
     const float e = camera->transform().localEulerAngles().x;
     const float f = camera->fieldOfView;
@@ -105,7 +106,7 @@ void Level::AddFinish() {
 
 void Level::Step() {
   if (visibleLayerQueue.empty()) return;
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   eng::Camera* camera = g ? g->GetCamera() : nullptr;
   if (!camera) return;
   Layer* front = visibleLayerQueue.front();
@@ -122,7 +123,7 @@ void Level::Step() {
 }
 
 void Level::HitLayer(int) {
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   if (!g) return;
   if (!g->Touched()) {
     g->Perfect(0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/need.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/layer.h"
@@ -17,7 +18,7 @@ void Pipe::Init(const PipeData& pipeData) {
   length = random.range(3.25f, 3.75f);
   radius = pipeData.radius;
   obstacleType = pipeData.ObstacleType;
-  Gameplay* gameplay = Gameplay::Instance();
+  Gameplay* gameplay = KELU_NEED(Gameplay);
   if ((!gameplay || !gameplay->Playing()) && obstacleType == ObstacleType::OutRing) obstacleType = ObstacleType::None;
 
   float top = length / 2.f - gap;

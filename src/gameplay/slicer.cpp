@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/layers.h"
+#include "core/need.h"
 #include "data/config.h"
 #include "data/profile.h"
 #include "gameplay/asset_manager.h"
@@ -18,13 +19,13 @@
 namespace Kelu {
 
 float Slicer::slicerSize() const {
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   return g && g->FruitAsset() ? g->FruitAsset()->slicerSize : 1.3f;
 }
 
 void Slicer::Init() {
   alive = true;
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   const FruitAsset* fa = g ? g->FruitAsset().get() : nullptr;
   if (fa && fa->leafFx) {
     if (eng::Object* copy = fa->leafFx.instantiate(&gameObject())) {
@@ -35,7 +36,7 @@ void Slicer::Init() {
       }
     }
   }
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   const CharacterSkin* skinItem = profile ? profile->CharacterSkin() : nullptr;
   const std::string path = "Slicers/" + (skinItem ? skinItem->id : std::string());
   if (model) {
@@ -93,7 +94,7 @@ void Slicer::update() {
 void Slicer::onTriggerEnter(eng::Collider& other) {
   // Exploded, the ring only moves with the crash's shake: that meets pipes, it does not enter them.
   if (!alive || other.gameObject().layer() != Layers::Pipe) return;
-  Gameplay* g = Gameplay::Instance();
+  Gameplay* g = KELU_NEED(Gameplay);
   Level* level = g ? g->GetLevel() : nullptr;
   Pipe* pipe = other.gameObject().getComponentInParent<Pipe>();
   if (!level || !pipe) return;

@@ -1,5 +1,6 @@
 #include "screens/popup.h"
 
+#include "core/need.h"
 #include "screens/popup_animation.h"
 #include "screens/scene_manager.h"
 
@@ -10,7 +11,7 @@ void Popup::AnimateIn() {
     a->AnimateIn();
     return;
   }
-  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedIn(this);
+  if (SceneManager* manager = KELU_NEED(SceneManager)) manager->OnSceneAnimatedIn(this);
 }
 
 void Popup::AnimateOut() {
@@ -18,7 +19,7 @@ void Popup::AnimateOut() {
     a->AnimateOut();
     return;
   }
-  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedOut(this);
+  if (SceneManager* manager = KELU_NEED(SceneManager)) manager->OnSceneAnimatedOut(this);
 }
 
 }  // namespace Kelu

@@ -1,5 +1,6 @@
 #include "screens/scene_base.h"
 
+#include "core/need.h"
 #include "screens/scene_manager.h"
 
 namespace Kelu {
@@ -9,11 +10,11 @@ void SceneBase::Init(const std::any&) {}
 void SceneBase::OnBackButtonPressed() {}
 
 void SceneBase::AnimateIn() {
-  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedIn(this);
+  if (SceneManager* manager = KELU_NEED(SceneManager)) manager->OnSceneAnimatedIn(this);
 }
 
 void SceneBase::AnimateOut() {
-  if (SceneManager* manager = SceneManager::Instance()) manager->OnSceneAnimatedOut(this);
+  if (SceneManager* manager = KELU_NEED(SceneManager)) manager->OnSceneAnimatedOut(this);
 }
 
 }  // namespace Kelu

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/need.h"
 #include "data/config.h"
 #include "data/profile.h"
 #include "data/statistics.h"
@@ -73,7 +74,7 @@ void Ads::Init(const std::string& appKey) {
 
   initialized = true;
   network.validateIntegration();
-  if (Statistics* statistics = Statistics::Instance()) nPlaysUntilLastInterstitial = statistics->PlayCount();
+  if (Statistics* statistics = KELU_NEED(Statistics)) nPlaysUntilLastInterstitial = statistics->PlayCount();
   lastInterstitialShowTime = Now();
 }
 
@@ -87,10 +88,10 @@ bool Ads::RewardedVideoReady() const { return initialized && Network().isRewarde
 bool Ads::InterstitialValid() const { return initialized && !showingInterstitial && !requestingInterstitial; }
 
 bool Ads::CanShowInterstitial() const {
-  if (Profile* profile = Profile::Instance(); profile && profile->VIP()) return false;
+  if (Profile* profile = KELU_NEED(Profile); profile && profile->VIP()) return false;
   if (!initialized || showingInterstitial || requestingInterstitial) return false;
-  Config* config = Config::Instance();
-  Statistics* statistics = Statistics::Instance();
+  Config* config = KELU_NEED(Config);
+  Statistics* statistics = KELU_NEED(Statistics);
   if (!config || !statistics) return false;
   const float now = Now();
   if (now - lastRewardedVideoShowTime < config->InterstitialRewardedVideoCappingTime) return false;
@@ -165,7 +166,7 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
   const bool rewarded = RewardedVideoReady();
   bool fallback = false;
   if (!rewarded) {
-    Config* config = Config::Instance();
+    Config* config = KELU_NEED(Config);
     fallback = config && config->InterstitialAsRewadedVideo && initialized && !showingInterstitial &&
                !requestingInterstitial && network.isInterstitialReady();
   }

@@ -1,5 +1,6 @@
 #include "shop/character_shop_item_view.h"
 
+#include "core/need.h"
 #include "data/profile.h"
 #include "screens/scene_manager.h"
 
@@ -8,31 +9,31 @@ namespace {
 
 void CloseSlicerShop() {
   // The gameplay reload asked for before this replaces the paused controller; nothing to resume.
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(SceneID::SlicerShop);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(SceneID::SlicerShop);
 }
 
 }  // namespace
 
 bool CharacterShopItemView::Owned(const std::string& itemId) const {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   return profile && profile->CharacterSkinOwned(itemId);
 }
 
 bool CharacterShopItemView::Active(const std::string& itemId) const {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   return profile && profile->CharacterSkinName() == itemId;
 }
 
 void CharacterShopItemView::SetActive(const std::string& itemId) {
   LogEvent("character_select_" + itemId);
-  if (Profile* profile = Profile::Instance()) profile->SetCharacterSkinName(itemId);
+  if (Profile* profile = KELU_NEED(Profile)) profile->SetCharacterSkinName(itemId);
   PlaySound("equip");
   CloseSlicerShop();
 }
 
 void CharacterShopItemView::Collect(const std::string& itemId) {
   LogEvent("character_buy_" + itemId);
-  if (Profile* profile = Profile::Instance()) {
+  if (Profile* profile = KELU_NEED(Profile)) {
     profile->AddCharacterSkin(itemId);
     profile->SetCharacterSkinName(itemId);
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/need.h"
 #include "data/profile.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
@@ -31,7 +32,7 @@ void Show(const eng::Ref<eng::Text>& text, bool shown) {
 }
 
 int Coins() {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   return profile ? profile->CoinAmount() : 0;
 }
 
@@ -68,7 +69,7 @@ void ShopItemView::Refresh() {
 
   if (!Owned(item.id)) {
     if (item.levelToUnlock > 0) {
-      const Profile* profile = Profile::Instance();
+      const Profile* profile = KELU_NEED(Profile);
       const int level = profile ? profile->Level() : 1;
       if (level < item.levelToUnlock) {
         if (eng::Text* label = levelText.get()) label->setText("Level " + std::to_string(item.levelToUnlock));
@@ -122,7 +123,7 @@ void ShopItemView::Buy() {
   if (!data) return;
   const int coins = Coins();
   if (data->price >= coins || data->price <= 0) return;
-  if (Profile* profile = Profile::Instance()) profile->SetCoinAmount(coins - data->price);
+  if (Profile* profile = KELU_NEED(Profile)) profile->SetCoinAmount(coins - data->price);
   PlaySound("coin_spend");
   ReloadGameplay();
   Collect(data->id);
@@ -138,7 +139,7 @@ void ShopItemView::WatchAd() {
   };
   if (videoRequest) {
     videoRequest(VIDEO_PLACE, std::move(done));
-  } else if (Ads* ads = Ads::Instance()) {
+  } else if (Ads* ads = KELU_NEED(Ads)) {
     ads->ShowRewardedVideo(VIDEO_PLACE, std::move(done));
   }
 }
@@ -158,22 +159,22 @@ void ShopItemView::SetActive(const std::string&) {}
 void ShopItemView::Collect(const std::string&) {}
 
 void ShopItemView::LogEvent(const std::string& name) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);
+  if (Analytics* analytics = KELU_NEED(Analytics)) analytics->LogEvent(name);
 }
 
 void ShopItemView::PlaySound(const std::string& key) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key);
+  if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX(key);
 }
 
 void ShopItemView::ReloadGameplay() {
   // The level behind the shop has not been played yet, so a fruit picked for it is still the one
   // to play: the rebuild takes it again, unless the action that follows picks another.
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   const AssetManager* assets = AssetManager::Exists() ? AssetManager::Instance() : nullptr;
   const Gameplay* level = Gameplay::Instance();
   if (profile && assets && profile->FruitName().empty() && !(level && level->Playing()))
     profile->SetFruitName(assets->PickedFruitOfLastBuild());
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->ReloadScene(SceneID::Gameplay);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->ReloadScene(SceneID::Gameplay);
 }
 
 }  // namespace Kelu

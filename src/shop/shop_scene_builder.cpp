@@ -11,6 +11,7 @@
 
 #include "content/icons/icons.h"
 #include "content/ui_kit.h"
+#include "core/need.h"
 #include "data/shop_manager.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -284,7 +285,7 @@ void BuildShopScene(eng::Scene& scene) {
   ui::MakeImage(root, "Sky", Sky(), ui::kWhite, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   eng::RectNode::of(*root->findChild("Sky")).stretch();
 
-  const ShopManager* catalogue = ShopManager::Instance();
+  const ShopManager* catalogue = KELU_NEED(ShopManager);
   const std::size_t count = !catalogue ? 0 : fruits ? catalogue->Fruits().size() : catalogue->CharacterSkins().size();
   eng::Object* grid = eng::Object::create("Grid", root);
   eng::RectNode::of(*grid).place(ui::kTop, {0.f, kGridTop}, {kColumns * kCell.x + (kColumns - 1) * kGap.x, 0.f},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/need.h"
 #include "data/profile.h"
 #include "gameplay/gameplay.h"
 #include "platform/base/log.h"
@@ -28,14 +29,14 @@ void UIShop::Init(const std::any& data) {
 void UIShop::OnBackButtonPressed() { Close(); }
 
 void UIShop::Close() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(id());
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(id());
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Resume();
 }
 
 void UIShop::update() { ShowCoins(); }
 
 void UIShop::ShowCoins() {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   const int coins = profile ? profile->CoinAmount() : 0;
   if (coins == shownCoins) return;  // a new string only when the balance moved
   shownCoins = coins;

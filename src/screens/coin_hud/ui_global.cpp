@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/event_manager.h"
+#include "core/need.h"
 #include "data/profile.h"
 #include "platform/scene/runtime.h"
 #include "platform/tween/tweens.h"
@@ -40,7 +41,7 @@ void UIGlobal::CheckInit() {
   ClassState& state = State();
   if (state.initialized) return;
   state.initialized = true;
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenScene(SceneID::GlobalUI, {}, SceneOpenType::Additive);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenScene(SceneID::GlobalUI, {}, SceneOpenType::Additive);
 }
 
 void UIGlobal::ShowCoinInfo() {
@@ -64,18 +65,18 @@ eng::RectNode* UIGlobal::CoinRT() { return State().coinRT.get(); }
 
 void UIGlobal::AnimateIn() {
   eng::Tweens::delayedCall(ANIMATION_WAIT, [this] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedIn(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedIn(this);
   }).setTarget(this);
 }
 
 void UIGlobal::AnimateOut() {
   eng::Tweens::delayedCall(ANIMATION_WAIT, [this] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedOut(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedOut(this);
   }).setTarget(this);
 }
 
 void UIGlobal::OnBackButtonPressed() {
-  const SceneManager* scenes = SceneManager::Instance();
+  const SceneManager* scenes = KELU_NEED(SceneManager);
   if (!scenes) return;
   const auto& visible = scenes->VisibleScenes();
   for (std::size_t i = visible.size(); i-- > 1;)
@@ -95,7 +96,7 @@ void UIGlobal::awake() {
 }
 
 void UIGlobal::onEnable() {
-  if (EventManager* bus = EventManager::Instance()) {
+  if (EventManager* bus = KELU_NEED(EventManager)) {
     bus->Subscribe(EventType::CoinAmountChanged, EventHandler::Bind(this, &UIGlobal::OnCoinAmountChanged));
     bus->Subscribe(EventType::ProfileReloaded, EventHandler::Bind(this, &UIGlobal::OnProfileReloaded));
   }
@@ -114,7 +115,7 @@ void UIGlobal::OnCoinAmountChanged(void*) { Refresh(); }
 void UIGlobal::OnProfileReloaded(void*) { Refresh(); }
 
 void UIGlobal::Refresh() {
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   SetNumber(profile ? profile->CoinAmount() : 0);
 }
 

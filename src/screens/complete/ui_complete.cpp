@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "core/need.h"
 #include "core/saturating.h"
 #include "data/config.h"
 #include "data/profile.h"
@@ -90,7 +91,7 @@ std::shared_ptr<eng::Sprite> LevelFruitSprite() {
 }
 
 void PlaySound(const std::string& key) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key);
+  if (SoundManager* sound = KELU_NEED(SoundManager)) sound->PlaySFX(key);
 }
 
 }  // namespace
@@ -100,14 +101,14 @@ void PlaySound(const std::string& key) {
 void CompleteAds::ShowRewardedVideo(const std::string& place, Ads::RewardedVideoCallback callback) const {
   if (rewardedVideo)
     rewardedVideo(place, std::move(callback));
-  else if (Ads* manager = Ads::Instance())
+  else if (Ads* manager = KELU_NEED(Ads))
     manager->ShowRewardedVideo(place, std::move(callback));
 }
 
 void CompleteAds::ShowInterstitial() const {
   if (interstitial)
     interstitial();
-  else if (Ads* manager = Ads::Instance())
+  else if (Ads* manager = KELU_NEED(Ads))
     manager->ShowInterstitial();
 }
 
@@ -120,7 +121,7 @@ void UIComplete::Init(const std::any&) {
     page->gameObject().setActive(false);
   }
 
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   const Gameplay* gameplay = Gameplay::Instance();
   // The win state has already moved the level counter on.
   SetText(levelText, "LEVEL " + std::to_string((profile ? profile->Level() : 1) - 1));
@@ -158,7 +159,7 @@ void UIComplete::Init(const std::any&) {
   list.push_back(&mid);
   list.push_back(&top);
   const std::size_t pairs = stacks ? stacks->size() : 0;
-  AssetManager* assets = AssetManager::Instance();
+  AssetManager* assets = KELU_NEED(AssetManager);
   for (std::size_t r = 0; r < list.size(); ++r) {
     std::shared_ptr<eng::Sprite> sprite = fruit;
     if (r < pairs && assets)
@@ -172,7 +173,7 @@ void UIComplete::Init(const std::any&) {
   SetText(priceText, std::to_string(profile ? profile->StackCoin() : 0));
 
   Spin(boxShine.get(), BOX_SHINE_TURN);
-  const Config* config = Config::Instance();
+  const Config* config = KELU_NEED(Config);
   SetText(xText, "GET X" + std::to_string(config ? config->RewardMultiplier : 1));
 }
 
@@ -185,7 +186,7 @@ void UIComplete::AnimateIn() {
   ScaleTo(scoreText.get(), 1.f, animationTime, eng::Ease::OutBack);
   ScaleTo(box.get(), 1.f, animationTime, eng::Ease::OutBack);
   auto entered = [this] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedIn(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedIn(this);
     Collect();
   };
   if (!box) {
@@ -197,11 +198,11 @@ void UIComplete::AnimateIn() {
 
 void UIComplete::AnimateOut() {
   auto reload = [] {
-    SceneManager* scenes = SceneManager::Instance();
+    SceneManager* scenes = KELU_NEED(SceneManager);
     if (!scenes) return;
     // The next level is built behind the shield; the rebuilt gameplay takes it down.
     scenes->ShowLoading(false, 1.f, [] {
-      if (SceneManager* manager = SceneManager::Instance()) manager->ReloadScene(SceneID::Gameplay);
+      if (SceneManager* manager = KELU_NEED(SceneManager)) manager->ReloadScene(SceneID::Gameplay);
     });
   };
   Fade(background.get(), 0.f, animationTime);
@@ -210,19 +211,19 @@ void UIComplete::AnimateOut() {
   ScaleTo(box.get(), 0.f, animationTime, eng::Ease::InBack);
   if (UnlockItem* page = unlockPage.get()) page->AnimateOut(animationTime);
   if (!box) {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedOut(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedOut(this);
     reload();
     return;
   }
   // The screen may be gone once the manager has it back, so nothing after that reads `this`.
   Fade(box.get(), 0.f, animationTime).onComplete([this, reload] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedOut(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedOut(this);
     reload();
   });
 }
 
 void UIComplete::Collect() {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   const std::vector<FruitStack>* stacks = profile ? profile->Stacks() : nullptr;
   const int row = stacks ? static_cast<int>(stacks->size()) : 0;
 
@@ -253,7 +254,7 @@ void UIComplete::Collect() {
                          if (shown < n)
                            if (eng::UiImage* cell = (*cells)[static_cast<std::size_t>(shown)].get())
                              cell->gameObject().setActive(true);
-                         const Profile* p = Profile::Instance();
+                         const Profile* p = KELU_NEED(Profile);
                          const double from = p ? p->StackCoin() : 0;
                          const double t = n > 0 ? static_cast<double>(v) / n : 1.0;
                          SetText(priceText, std::to_string(SaturatingInt(std::ceil(from + earnedCoin * t))));
@@ -272,7 +273,7 @@ void UIComplete::Collect() {
           SetActive(sellButton, true);
           SetActive(nextButton, false);
         }
-        Profile* p = Profile::Instance();
+        Profile* p = KELU_NEED(Profile);
         const Gameplay* gameplay = Gameplay::Instance();
         if (std::vector<FruitStack>* rows = p ? p->Stacks() : nullptr) {
           const auto& fruit = gameplay ? gameplay->FruitAsset() : nullptr;
@@ -292,27 +293,27 @@ void UIComplete::Sell() {
   Spin(coinShine.get(), COIN_SHINE_TURN);
   SetActive(coinGroup, true);
   ScaleTo(coinGroup.get(), 1.f, animationTime, eng::kDefaultEase);
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   SetText(earnCoinText, "+" + std::to_string(profile ? profile->StackCoin() : 0));
 }
 
 void UIComplete::X3() {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent("reward_mutiple_price");
+  if (Analytics* analytics = KELU_NEED(Analytics)) analytics->LogEvent("reward_mutiple_price");
   eng::Ref<UIComplete> self(this);
   ads.ShowRewardedVideo("complete", [self](RewardedVideoState state) {
     UIComplete* screen = self.get();
     // Anything short of a watched video leaves the offer as it was.
     if (!screen || state != RewardedVideoState::Watched) return;
     SetActive(screen->x3Button, false);
-    const Profile* profile = Profile::Instance();
-    const Config* config = Config::Instance();
+    const Profile* profile = KELU_NEED(Profile);
+    const Config* config = KELU_NEED(Config);
     screen->CollectCoin(SaturatingMultiply(profile ? profile->StackCoin() : 0, config ? config->RewardMultiplier : 1));
   });
 }
 
 void UIComplete::NoThank() {
   SetActive(x3Button, false);
-  const Profile* profile = Profile::Instance();
+  const Profile* profile = KELU_NEED(Profile);
   CollectCoin(profile ? profile->StackCoin() : 0);
 }
 
@@ -326,7 +327,7 @@ void UIComplete::CollectCoin(int amount) {
   eng::Tweens::delayedCall(
       CREDIT_DELAY,
       [this, amount] {
-        if (Profile* profile = Profile::Instance()) {
+        if (Profile* profile = KELU_NEED(Profile)) {
           profile->SetCoinAmount(SaturatingAdd(profile->CoinAmount(), amount));
           if (std::vector<FruitStack>* stacks = profile->Stacks()) stacks->clear();
           profile->RequestSave();
@@ -363,7 +364,7 @@ void UIComplete::Next() {
   UnlockItem* page = unlockPage.get();
   if (!page) {
     // No unlock page authored: the screen just moves on.
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(SceneID::Complete);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(SceneID::Complete);
     ads.ShowInterstitial();
     return;
   }
@@ -379,7 +380,7 @@ glm::ivec2 UnlockItem::FitSize(int w, int h) {
 }
 
 bool UnlockItem::Show() {
-  const ShopManager* shop = ShopManager::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
   item = shop ? static_cast<const ShopItemData*>(shop->UnlockableSkin()) : nullptr;
   if (!item && shop) item = shop->UnlockableFruit();
   if (!item) {
@@ -390,7 +391,7 @@ bool UnlockItem::Show() {
   SetActive(priceText, skin);
   if (skin) {
     // Offered here once only.
-    if (Profile* profile = Profile::Instance()) profile->MarkShownInComplete(item->id);
+    if (Profile* profile = KELU_NEED(Profile)) profile->MarkShownInComplete(item->id);
     SetText(title, "NEW SLICER");
     SetText(buttonText, "UNLOCK");
     SetText(priceText, std::to_string(item->price));
@@ -410,7 +411,7 @@ bool UnlockItem::Show() {
 }
 
 void UnlockItem::Unlock() {
-  Profile* profile = Profile::Instance();
+  Profile* profile = KELU_NEED(Profile);
   if (item && profile) {
     const bool paid = 0 < item->price && item->price < profile->CoinAmount();
     const bool reached = profile->Level() >= item->levelToUnlock;
@@ -420,7 +421,7 @@ void UnlockItem::Unlock() {
         profile->AddCharacterSkin(item->id);
         profile->SetCharacterSkinName(item->id);
         if (paid)
-          if (Analytics* analytics = Analytics::Instance())
+          if (Analytics* analytics = KELU_NEED(Analytics))
             analytics->LogEvent("unlock_item_at_complete", "item_name", item->id);
       }
     } else if (!profile->FruitOwned(item->id) && (paid || reached)) {
@@ -433,10 +434,10 @@ void UnlockItem::Unlock() {
 }
 
 void UnlockItem::Next() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(SceneID::Complete);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(SceneID::Complete);
   if (ads)
     ads->ShowInterstitial();
-  else if (Ads* manager = Ads::Instance())
+  else if (Ads* manager = KELU_NEED(Ads))
     manager->ShowInterstitial();
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/need.h"
 #include "core/utils.h"
 #include "data/profile.h"
 #include "data/shop_manager.h"
@@ -27,7 +28,7 @@ eng::Tween FadeText(eng::Text& text, float alpha, float duration) { return eng::
 eng::Tween FadeGroup(eng::Group& group, float alpha, float duration) { return eng::Tweens::fade(group, alpha, duration); }
 
 void LogEvent(const std::string& name) {
-  if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);
+  if (Analytics* analytics = KELU_NEED(Analytics)) analytics->LogEvent(name);
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ void UIHome::ShowBadge(eng::Object* badge, eng::Text* amount, int n) {
 }
 
 void UIHome::onEnable() {
-  const ShopManager* shop = ShopManager::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
   ShowBadge(slicerNotification.get(), newSlicerAmount.get(), shop ? shop->UnlockableSkinCount() : 0);
   ShowBadge(fruitNotification.get(), newFruitAmount.get(), shop ? shop->UnlockableFruitCount() : 0);
   active = true;
@@ -49,43 +50,43 @@ void UIHome::AnimateIn() {
   if (canvasGroup) canvasGroup->setAlpha(0.f);
   if (instruction) FadeText(*instruction, 1.f, FADE_IN_DURATION);
   if (!canvasGroup) {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedIn(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedIn(this);
     return;
   }
   FadeGroup(*canvasGroup, 1.f, FADE_IN_DURATION).onComplete([this] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedIn(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedIn(this);
   });
 }
 
 void UIHome::AnimateOut() {
   if (instruction) FadeText(*instruction, 0.f, FADE_OUT_DURATION);
   if (!canvasGroup) {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedOut(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedOut(this);
     return;
   }
   FadeGroup(*canvasGroup, 0.f, FADE_OUT_DURATION).onComplete([this] {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->OnSceneAnimatedOut(this);
+    if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OnSceneAnimatedOut(this);
   });
 }
 
 void UIHome::OnBackButtonPressed() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenPopup(SceneID::Exit);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenPopup(SceneID::Exit);
 }
 
 // Checked also while the screen still fades in: the player may start at once.
 void UIHome::update() {
   if (!active || !Utils::NonUITapped()) return;
   active = false;  // the tap is taken once
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(SceneID::Home);
-  const Profile* profile = Profile::Instance();
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(SceneID::Home);
+  const Profile* profile = KELU_NEED(Profile);
   LogEvent("level_" + std::to_string(profile ? profile->Level() : 0) + "_start");
   UIGlobal::HideCoinInfo();
   if (Gameplay* gameplay = Gameplay::Instance()) gameplay->SetPlaying(true);
 }
 
 void UIHome::SlicerShop() {
-  const ShopManager* shop = ShopManager::Instance();
-  Profile* profile = Profile::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
+  Profile* profile = KELU_NEED(Profile);
   ShopItemArray items;
   if (shop) {
     items.reserve(shop->CharacterSkins().size());
@@ -98,13 +99,13 @@ void UIHome::SlicerShop() {
       if (skin->price < coins && !profile->CharacterSkinOwned(skin->id) && !profile->ShownInShop(skin->id))
         profile->MarkShownInShop(skin->id);
   }
-  if (SceneManager* scenes = SceneManager::Instance())
+  if (SceneManager* scenes = KELU_NEED(SceneManager))
     scenes->OpenScene(SceneID::SlicerShop, std::move(items), SceneOpenType::Additive);
 }
 
 void UIHome::FruitShop() {
-  const ShopManager* shop = ShopManager::Instance();
-  Profile* profile = Profile::Instance();
+  const ShopManager* shop = KELU_NEED(ShopManager);
+  Profile* profile = KELU_NEED(Profile);
   ShopItemArray items;
   if (shop) {
     items.reserve(shop->Fruits().size());
@@ -116,17 +117,17 @@ void UIHome::FruitShop() {
     for (const ShopItemData* fruit : items)
       if (level >= fruit->levelToUnlock && !profile->FruitOwned(fruit->id)) profile->AddFruit(fruit->id);
   }
-  if (SceneManager* scenes = SceneManager::Instance())
+  if (SceneManager* scenes = KELU_NEED(SceneManager))
     scenes->OpenScene(SceneID::FruitShop, std::move(items), SceneOpenType::Additive);
 }
 
 void UIHome::Settings() {
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenPopup(SceneID::Settings);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenPopup(SceneID::Settings);
 }
 
 void UIHome::Rate() {
   LogEvent("button_click_rate");
-  if (SceneManager* scenes = SceneManager::Instance()) scenes->OpenPopup(SceneID::Rate);
+  if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenPopup(SceneID::Rate);
 }
 
 void UIHome::FB() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/need.h"
 #include "gameplay/gameplay.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
@@ -37,7 +38,7 @@ void UIRevive::Revive() {
     UIRevive* screen = self.get();
     if (state == RewardedVideoState::Watched) {
       if (screen) screen->tween.kill();
-      if (SceneManager* scenes = SceneManager::Instance()) scenes->CloseScene(SceneID::Revive);
+      if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->CloseScene(SceneID::Revive);
       if (Gameplay* gameplay = Gameplay::Instance()) gameplay->Revive();
     } else if (screen) {
       // Not watched: the ring goes on from where it stood.
@@ -46,7 +47,7 @@ void UIRevive::Revive() {
   };
   if (rewardedVideo)
     rewardedVideo("revive", std::move(answered));
-  else if (Ads* ads = Ads::Instance())
+  else if (Ads* ads = KELU_NEED(Ads))
     ads->ShowRewardedVideo("revive", std::move(answered));
 }
 
@@ -54,14 +55,14 @@ void UIRevive::Close() {
   tween.kill();
   if (interstitial)
     interstitial();
-  else if (Ads* ads = Ads::Instance())
+  else if (Ads* ads = KELU_NEED(Ads))
     ads->ShowInterstitial();
-  SceneManager* scenes = SceneManager::Instance();
+  SceneManager* scenes = KELU_NEED(SceneManager);
   if (!scenes) return;
   scenes->CloseScene(SceneID::Revive);
   // The same level again from its start; the rebuilt gameplay takes the shield down.
   scenes->ShowLoading(false, 1.f, [] {
-    if (SceneManager* manager = SceneManager::Instance()) manager->ReloadScene(SceneID::Gameplay);
+    if (SceneManager* manager = KELU_NEED(SceneManager)) manager->ReloadScene(SceneID::Gameplay);
   });
 }
 
