@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct SwitchCase {
   const char* key;
   const char* event;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsSwitch : public SettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -24,7 +24,7 @@ using glm::vec2;
 using glm::vec4;
 using namespace eng::paint;
 
-constexpr vec4 kCard{0.2f, 0.12f, 0.34f, 0.97f};
+constexpr vec4 kCard{0.2f, 0.12f, 0.34f, 1.f};  // opaque: the closed drawer hides behind it
 constexpr vec4 kRow{1.f, 1.f, 1.f, 0.07f};
 constexpr vec4 kDrawer{0.15f, 0.09f, 0.26f, 0.97f};
 constexpr vec2 kSwitchSize{300.f, 300.f};  // the picture; the pill fills its middle band
