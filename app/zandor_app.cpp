@@ -24,6 +24,7 @@
 #include "screens/home/home_scene_builder.h"
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/scene_manager.h"
+#include "screens/settings/settings_scene_builder.h"
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/sound_manager.h"
@@ -121,6 +122,7 @@ void ZandorApp::start(eng::Runtime& runtime) {
   scenes.registerScene("GlobalUI", BuildGlobalUIScene);
   scenes.registerScene("Complete", BuildCompleteScene);
   scenes.registerScene("Revive", BuildReviveScene);
+  scenes.registerScene("Settings", BuildSettingsScene);
   // One shop screen serves both shops; it tells them apart by the id it was opened under.
   scenes.registerScene("SlicerShop", BuildShopScene);
   scenes.registerScene("FruitShop", BuildShopScene);
