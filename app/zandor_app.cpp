@@ -25,6 +25,7 @@
 #include "screens/scene_manager.h"
 #include "services/ads.h"
 #include "services/analytics.h"
+#include "services/iap.h"
 #include "services/sound_manager.h"
 #include "shop/shop_scene_builder.h"
 
@@ -57,12 +58,16 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<AssetManager>();
   services->addComponent<SoundManager>();
   services->addComponent<Ads>();
+  services->addComponent<IAP>();
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {
     if (Ads* ads = Ads::Instance()) ads->Init(appKey);
   };
   config->OnMainScenesRequested = [] {
     if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadMainScene();
+  };
+  GameManager::OnPurchasesInitRequested = [] {
+    if (IAP* iap = IAP::Instance()) iap->Init();
   };
   services->addComponent<GameManager>();
 }
