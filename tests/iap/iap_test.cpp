@@ -82,6 +82,7 @@ TEST_F(IapTest, TwoQuickPressesStartOnePurchase) {
 struct AnswerCase {
   const char* name;
   Answer answer;
+  bool backKey;  // answered with the back key rather than on the sheet
   bool vip;
 };
 
@@ -96,7 +97,7 @@ TEST_P(IapAnswerTest, TheSheetsAnswerDecidesVipAndWhetherThePlayerMayTryAgain) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(sheet->isShowing());
   EXPECT_EQ(sheet->titleLabel()->text(), "Remove Ads");
-  ASSERT_TRUE(store->answer(c.answer));
+  ASSERT_TRUE(c.backKey ? store->takeBackKey() : store->answer(c.answer));
   Run(0.2);
   EXPECT_FALSE(sheet->isShowing());
   EXPECT_FALSE(sheet->root()->activeSelf());
@@ -110,9 +111,10 @@ TEST_P(IapAnswerTest, TheSheetsAnswerDecidesVipAndWhetherThePlayerMayTryAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, IapAnswerTest,
-                         ::testing::Values(AnswerCase{"Buy", Answer::Buy, true},
-                                           AnswerCase{"Cancel", Answer::Cancel, false},
-                                           AnswerCase{"Fail", Answer::Fail, false}),
+                         ::testing::Values(AnswerCase{"Buy", Answer::Buy, false, true},
+                                           AnswerCase{"Cancel", Answer::Cancel, false, false},
+                                           AnswerCase{"BackKey", Answer::Buy, true, false},
+                                           AnswerCase{"Fail", Answer::Fail, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IapTest, ABuyerIsVipAgainAtTheNextStartWithoutBuyingAgain) {

@@ -125,10 +125,12 @@ void DesktopPurchaseSheet::build() {
   ui_builders::image(sheet, "Handle", RoundedPanel(), kLine, kTop, {0.f, -40.f}, {120.f, 14.f});
   Label(sheet, "Store", "Google Play", 40.f, kGrey, kTopLeft, {300.f, -110.f}, {500.f, 60.f});
   ui_builders::image(sheet, "Line", White(), kLine, kTop, {0.f, -160.f}, {1000.f, 3.f});
-  ui_builders::image(sheet, "Icon", RoundedPanel(), {1.f, 0.55f, 0.35f, 1.f}, kTopLeft, {130.f, -280.f},
-                     {160.f, 160.f});
-  title_ = Label(sheet, "Title", "", 58.f, kInk, kTopLeft, {560.f, -250.f}, {700.f, 80.f});
-  Label(sheet, "Game", "Zandor", 40.f, kGrey, kTopLeft, {560.f, -320.f}, {700.f, 60.f});
+  Object* icon = &Sliced(ui_builders::image(sheet, "Icon", RoundedPanel(), {1.f, 0.55f, 0.35f, 1.f}, kTopLeft,
+                                            {140.f, -285.f}, {160.f, 160.f}))
+                      ->gameObject();
+  Label(icon, "Letter", "Z", 110.f, kWhite, kCenter, {0.f, 0.f}, {160.f, 160.f}, TextAlign::Center);
+  title_ = Label(sheet, "Title", "", 58.f, kInk, kTopLeft, {620.f, -250.f}, {680.f, 80.f});
+  Label(sheet, "Game", "Zandor", 40.f, kGrey, kTopLeft, {620.f, -320.f}, {680.f, 60.f});
   price_ = Label(sheet, "Price", "", 58.f, kInk, kTop, {380.f, -250.f}, {200.f, 80.f}, TextAlign::Right);
   Label(sheet, "Note", "One-time purchase. No more ads between levels.", 36.f, kGrey, kTop, {0.f, -440.f},
         {980.f, 60.f}, TextAlign::Center);

@@ -37,6 +37,7 @@ class DesktopPurchasing : public PurchasingService, private StoreController, pri
 
   void Initialize(StoreListener& listener, const ConfigurationBuilder& builder) override;
   void forget(const StoreListener& listener) override;
+  bool takeBackKey() override { return answer(Answer::Cancel); }
 
   // ---- The sheet on screen, for the overlay, bots and tests ----------------------------------
   // The product whose sheet is up, or null.

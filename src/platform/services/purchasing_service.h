@@ -96,6 +96,9 @@ class PurchasingService {
   virtual void Initialize(StoreListener& listener, const ConfigurationBuilder& builder) = 0;
   // Drops `listener`: nothing more reaches it.
   virtual void forget(const StoreListener& listener) = 0;
+  // The back key, offered before the game gets it. A store sheet on screen takes it and closes as
+  // cancelled, as on a phone; false when none is up.
+  virtual bool takeBackKey() { return false; }
 };
 
 }  // namespace eng
