@@ -11,6 +11,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/desktop_host.h"
 #include "platform/services/desktop_ad_network.h"
+#include "platform/services/desktop_purchasing.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/services.h"
 
@@ -28,6 +29,12 @@ eng::ServicesDef describeServices(const zandor::Options& options) {
   std::string ads = options.ads;
   if (ads.empty() && options.headless && !options.autoplay) ads = "fill,auto-close";
   if (!ads.empty()) services.ads = std::make_shared<eng::DesktopAdNetwork>(*eng::DesktopAdNetwork::parseBehaviour(ads));
+  // Nobody answers the store sheet of a headless run unless the run says how.
+  std::string purchases = options.purchases;
+  if (purchases.empty() && options.headless) purchases = "cancel";
+  if (!purchases.empty())
+    services.purchasing =
+        std::make_shared<eng::DesktopPurchasing>(*eng::DesktopPurchasing::parseBehaviour(purchases));
   return services;
 }
 

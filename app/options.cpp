@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/services/desktop_ad_network.h"
+#include "platform/services/desktop_purchasing.h"
 
 namespace zandor {
 namespace {
@@ -109,6 +110,14 @@ const std::map<std::string, OptionRule>& optionRules() {
           o.ads = v;
           return std::string();
         }}},
+      {"--purchases",
+       {true,
+        [](Options& o, const std::string& v) {
+          std::string why;
+          if (!eng::DesktopPurchasing::parseBehaviour(v, &why)) return std::string("--purchases: ") + why;
+          o.purchases = v;
+          return std::string();
+        }}},
       {"--touch-script",
        {true,
         [](Options& o, const std::string& v) {
@@ -170,6 +179,8 @@ std::string usage() {
          "  --summary FILE        write how the run went as JSON at exit\n"
          "  --ads MODE            ad network behaviour: fill, no-fill, fill=F, fail-load, fail-show,\n"
          "                        no-rewarded, rewarded-fill=F, auto-close (comma-separated)\n"
+         "  --purchases MODE      the store's answer to a purchase: ask (a sheet waits for the player),\n"
+         "                        buy, cancel, fail, not-ready (headless default: cancel)\n"
          "  --remote-config URL   fetch the remote settings (a JSON object) from URL\n"
          "  --help                this text\n";
 }

@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;
   int levels = 0;            // 0: no limit
   std::string summary;       // JSON written at exit
+  std::string purchases;     // the desktop purchasing service's behaviour: ask, buy, cancel, fail, not-ready
   std::string ads;           // the desktop ad network's behaviour, e.g. "fill", "fail-load"
 };
 

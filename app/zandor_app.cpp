@@ -27,6 +27,7 @@
 #include "screens/settings/settings_scene_builder.h"
 #include "services/ads.h"
 #include "services/analytics.h"
+#include "services/iap.h"
 #include "services/sound_manager.h"
 #include "shop/shop_scene_builder.h"
 
@@ -59,12 +60,16 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<AssetManager>();
   services->addComponent<SoundManager>();
   services->addComponent<Ads>();
+  services->addComponent<IAP>();
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {
     if (Ads* ads = KELU_NEED(Ads)) ads->Init(appKey);
   };
   config->OnMainScenesRequested = [] {
     if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->LoadMainScene();
+  };
+  GameManager::OnPurchasesInitRequested = [] {
+    if (IAP* iap = IAP::Instance()) iap->Init();
   };
   services->addComponent<GameManager>();
 }

@@ -162,8 +162,10 @@ SceneBase* SceneManager::GetLoadedScene(SceneID sceneId) const {
 
 void SceneManager::update() {
   const bool back = eng::Runtime::current().input().backPressed();
-  // An ad drawn over everything takes the key first; the screens under it never see it.
-  if (back && !eng::Runtime::current().services().ads().takeBackKey()) {
+  // An ad or a store sheet drawn over everything takes the key first; the screens under it never
+  // see it.
+  eng::Services& services = eng::Runtime::current().services();
+  if (back && !services.ads().takeBackKey() && !services.purchasing().takeBackKey()) {
     if (!visiblePopups_.empty()) {
       if (Popup* top = visiblePopups_.back().get()) top->OnBackButtonPressed();
     } else if (!visibleScenes_.empty()) {

@@ -1,7 +1,9 @@
 // The back key while an ad is on screen belongs to the ad, as on a phone: it closes an
 // interstitial that may be closed and is ignored otherwise. The screens below never get it.
 #include "ads_fixture.h"
+#include "platform/services/desktop_purchasing.h"
 #include "screens/scene.h"
+#include "services/iap.h"
 
 namespace adstest {
 namespace {
@@ -69,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdBackKeyTest,
                                            BackCase{"InterstitialWithItsCloseButton", false, 3.5, true},
                                            BackCase{"RewardedVideo", true, 3.5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A store sheet is drawn over everything too: the key cancels the purchase and the player may try again.
+TEST_F(AdBackKeyTest, CancelsTheStoreSheetAndNeverReachesTheScreenBelow) {
+  Kelu::SceneManager::Instance()->OpenScene(Kelu::SceneID::Home);
+  Kelu::IAP* iap = Kelu::IAP::Instance();
+  iap->Init();
+  Run(1.0);
+  iap->PurchaseVip();
+  Frame();
+  auto& store = dynamic_cast<eng::DesktopPurchasing&>(engine->runtime().services().purchasing());
+  ASSERT_NE(store.pending(), nullptr);
+  Back();
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(store.pending(), nullptr);
+  Frame();
+  EXPECT_FALSE(iap->Purchasing());
+  EXPECT_FALSE(Kelu::Profile::Instance()->VIP());
+  Back();
+  EXPECT_EQ(presses, 1);
+}
 
 }  // namespace
 }  // namespace adstest

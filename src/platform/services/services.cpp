@@ -6,6 +6,7 @@
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_analytics.h"
 #include "platform/services/desktop_device.h"
+#include "platform/services/desktop_purchasing.h"
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/desktop_social.h"
 #include "platform/storage/data_directory.h"
@@ -20,6 +21,7 @@ Services::Services(ServicesDef def) : def_(std::move(def)) {
   if (!def_.remoteConfig) def_.remoteConfig = std::make_shared<DesktopRemoteConfig>();
   if (!def_.ads) def_.ads = std::make_shared<DesktopAdNetwork>();
   if (!def_.device) def_.device = std::make_shared<DesktopDevice>();
+  if (!def_.purchasing) def_.purchasing = std::make_shared<DesktopPurchasing>();
   dataDirectory_ = storage::DataDirectory::resolve(def_.dataDirectory);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The platform's outside services: the primary analytics service, the social network's SDK, the
-// remote configuration, the ad network, the device, and the data directory with the game's
+// remote configuration, the ad network, the device, the in-app purchasing, and the data directory with the game's
 // preferences in it. A host or a test describes them once (ServicesDef) and hands the description
 // to the engine when it is made (EngineOptions::services), as a physics world takes its
 // definition; the game reaches them through the running engine, e.g.
@@ -13,6 +13,7 @@
 #include "platform/services/ad_service.h"
 #include "platform/services/analytics_service.h"
 #include "platform/services/device.h"
+#include "platform/services/purchasing_service.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/services/social_service.h"
 
@@ -28,6 +29,7 @@ struct ServicesDef {
   std::shared_ptr<RemoteConfigService> remoteConfig;
   std::shared_ptr<AdNetwork> ads;
   std::shared_ptr<DeviceService> device;
+  std::shared_ptr<PurchasingService> purchasing;
   // Where the save file, preferences and logs are kept (a test's own folder, `--data-dir DIR`, a
   // phone's app folder). Unset: storage::DataDirectory::resolve() finds the per-user folder.
   std::optional<std::filesystem::path> dataDirectory;
@@ -45,6 +47,7 @@ class Services {
   RemoteConfigService& remoteConfig() { return *def_.remoteConfig; }
   AdNetwork& ads() { return *def_.ads; }
   DeviceService& device() { return *def_.device; }
+  PurchasingService& purchasing() { return *def_.purchasing; }
 
   // The data directory, created on first use.
   const std::filesystem::path& dataDirectory();
