@@ -25,6 +25,7 @@
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/scene_manager.h"
 #include "screens/settings/settings_scene_builder.h"
+#include "screens/settings/ui_settings.h"
 #include "services/ads.h"
 #include "services/analytics.h"
 #include "services/iap.h"
@@ -70,6 +71,9 @@ void BuildGameManagerScene(eng::Scene&) {
   };
   GameManager::OnPurchasesInitRequested = [] {
     if (IAP* iap = IAP::Instance()) iap->Init();
+  };
+  UISettings::OnVipPurchaseRequested = [] {
+    if (IAP* iap = KELU_NEED(IAP)) iap->PurchaseVip();
   };
   services->addComponent<GameManager>();
 }
