@@ -33,8 +33,7 @@ eng::ServicesDef describeServices(const zandor::Options& options) {
   std::string purchases = options.purchases;
   if (purchases.empty() && options.headless) purchases = "cancel";
   if (!purchases.empty())
-    services.purchasing =
-        std::make_shared<eng::DesktopPurchasing>(*eng::DesktopPurchasing::parseBehaviour(purchases));
+    services.purchasing = std::make_shared<eng::DesktopPurchasing>(*eng::DesktopPurchasing::parseBehaviour(purchases));
   return services;
 }
 

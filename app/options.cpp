@@ -38,13 +38,24 @@ struct OptionRule {
 
 const std::map<std::string, OptionRule>& optionRules() {
   static const std::map<std::string, OptionRule> table = {
-      {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
-      {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
+      {"--help",
+       {false,
+        [](Options& o, const std::string&) {
+          o.help = true;
+          return std::string();
+        }}},
+      {"--headless",
+       {false,
+        [](Options& o, const std::string&) {
+          o.headless = true;
+          return std::string();
+        }}},
       {"--frames",
        {true,
         [](Options& o, const std::string& v) {
           long n = 0;
-          if (!parseInteger(v, n) || n < 1) return std::string("--frames needs a whole number of at least 1, got '") + v + "'";
+          if (!parseInteger(v, n) || n < 1)
+            return std::string("--frames needs a whole number of at least 1, got '") + v + "'";
           o.frames = n;
           return std::string();
         }}},
@@ -86,7 +97,12 @@ const std::map<std::string, OptionRule>& optionRules() {
           o.remoteConfig = v;
           return std::string();
         }}},
-      {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
+      {"--autoplay",
+       {false,
+        [](Options& o, const std::string&) {
+          o.autoplay = true;
+          return std::string();
+        }}},
       {"--levels",
        {true,
         [](Options& o, const std::string& v) {

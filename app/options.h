@@ -16,13 +16,13 @@ struct Options {
   uint64_t seed = 1;
   std::string touchScript;
   std::vector<std::pair<long, std::string>> screenshots;  // frame, PNG path
-  std::string dataDir;       // empty: the platform's per-user folder (or ZANDOR_DATA_DIR)
-  std::string remoteConfig;  // empty: ZANDOR_REMOTE_CONFIG, else none
+  std::string dataDir;                                    // empty: the platform's per-user folder (or ZANDOR_DATA_DIR)
+  std::string remoteConfig;                               // empty: ZANDOR_REMOTE_CONFIG, else none
   bool autoplay = false;
-  int levels = 0;            // 0: no limit
-  std::string summary;       // JSON written at exit
-  std::string purchases;     // the desktop purchasing service's behaviour: ask, buy, cancel, fail, not-ready
-  std::string ads;           // the desktop ad network's behaviour, e.g. "fill", "fail-load"
+  int levels = 0;         // 0: no limit
+  std::string summary;    // JSON written at exit
+  std::string purchases;  // the desktop purchasing service's behaviour: ask, buy, cancel, fail, not-ready
+  std::string ads;        // the desktop ad network's behaviour, e.g. "fill", "fail-load"
 };
 
 struct ParseResult {

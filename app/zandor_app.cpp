@@ -97,8 +97,10 @@ void ZandorApp::afterFrame(eng::Runtime&) {
   // may reuse the old one's memory.
   const int id = g ? g->instanceId() : 0;
   if (id != current_) {
-    if (current_ && currentWon_) ++result_.won;
-    else if (current_ && lastLosing_) ++result_.lost;
+    if (current_ && currentWon_)
+      ++result_.won;
+    else if (current_ && lastLosing_)
+      ++result_.lost;
     current_ = id;
     currentWon_ = false;
     lastLosing_ = false;
@@ -108,9 +110,7 @@ void ZandorApp::afterFrame(eng::Runtime&) {
   lastLosing_ = g->InLoseState();
 }
 
-bool ZandorApp::finished(eng::Runtime&) const {
-  return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels;
-}
+bool ZandorApp::finished(eng::Runtime&) const { return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels; }
 
 void ZandorApp::stop(eng::Runtime&) {
   if (Profile* profile = Profile::Exists() ? Profile::Instance() : nullptr) {

@@ -83,8 +83,7 @@ void BM_RenderPlayFieldFrame(benchmark::State& state) {
     state.SkipWithError(("no offscreen GL ES 3 context: " + why).c_str());
     return;
   }
-  auto renderer = Renderer::create({context->framebuffer(), kWidth, kHeight},
-                                   {static_cast<int>(state.range(0))}, &why);
+  auto renderer = Renderer::create({context->framebuffer(), kWidth, kHeight}, {static_cast<int>(state.range(0))}, &why);
   if (!renderer) {
     state.SkipWithError(("renderer unavailable: " + why).c_str());
     return;

@@ -13,10 +13,14 @@ namespace {
 
 const eng::RemoteDefaults& defaults() {
   static const eng::RemoteDefaults table = {
-      {"ironsource_id", std::string("4e7b1f0c")}, {"games_for_rating", int32_t{10}},
-      {"mini_xpromo_start_hour", int32_t{-1}},    {"interstitial_capping_time", 60.f},
-      {"jump_low", 0.18f},                        {"level_test", false},
-      {"a", std::string()},                       {"b", int32_t{0}},
+      {"ironsource_id", std::string("4e7b1f0c")},
+      {"games_for_rating", int32_t{10}},
+      {"mini_xpromo_start_hour", int32_t{-1}},
+      {"interstitial_capping_time", 60.f},
+      {"jump_low", 0.18f},
+      {"level_test", false},
+      {"a", std::string()},
+      {"b", int32_t{0}},
   };
   return table;
 }

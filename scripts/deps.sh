@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libopenal-dev libopenal1
   libcurl4-openssl-dev libmcrypt-dev libssl-dev
-  xvfb xauth sox
+  xvfb xauth sox clang-format
 )
 
 missing=()

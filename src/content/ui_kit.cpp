@@ -12,7 +12,8 @@
 
 namespace Kelu::ui {
 namespace {
-std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
+std::shared_ptr<eng::Sprite> Cached(const std::string& path,
+                                    const std::function<std::shared_ptr<eng::Sprite>()>& make) {
   return eng::Sprite::cached(path, make);
 }
 }  // namespace
@@ -35,7 +36,8 @@ eng::Object* MakeFullNode(eng::Object* parent, const std::string& name) {
   return eng::ui_builders::fullNode(parent, name);
 }
 
-eng::Object* MakeNode(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+eng::Object* MakeNode(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size) {
   return eng::ui_builders::node(parent, name, anchor, position, size);
 }
 
@@ -58,8 +60,7 @@ eng::Button* MakeButton(eng::Object* parent, const std::string& name, const std:
   back->setType(eng::ImageType::Sliced);
   auto* button = back->gameObject().addComponent<eng::Button>();
   if (onClick) button->onClick.add(std::move(onClick));
-  if (!label.empty())
-    MakeText(&back->gameObject(), "Label", label, size.y * 0.42f, kWhite, kCenter, {0.f, 0.f}, size);
+  if (!label.empty()) MakeText(&back->gameObject(), "Label", label, size.y * 0.42f, kWhite, kCenter, {0.f, 0.f}, size);
   return button;
 }
 

@@ -36,7 +36,8 @@ inline constexpr glm::vec4 kBlue{0.25f, 0.6f, 1.f, 1.f};
 eng::Canvas* MakeCanvas(eng::Object* parent, const std::string& name, int sortOrder);
 // An empty node spanning its parent, for grouping.
 eng::Object* MakeFullNode(eng::Object* parent, const std::string& name);
-eng::Object* MakeNode(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+eng::Object* MakeNode(eng::Object* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                      glm::vec2 size);
 eng::Text* MakeText(eng::Object* parent, const std::string& name, const std::string& text, float fontSize,
                     glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                     eng::TextAlign align = eng::TextAlign::Center, bool shadow = true);

@@ -67,9 +67,7 @@ struct KeluUtils {
   }
 
   // A uniform draw in 0..99.99 strictly below `percent`: 0 never succeeds, 100 always does.
-  static bool RandomPercentage(float percent) {
-    return eng::Runtime::current().random().range(0.f, 99.99f) < percent;
-  }
+  static bool RandomPercentage(float percent) { return eng::Runtime::current().random().range(0.f, 99.99f) < percent; }
 
   static constexpr float kDegToRad = 0.017453292f;
   static double ToRadians(double val) { return static_cast<double>(kDegToRad) * val; }

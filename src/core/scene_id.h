@@ -25,9 +25,9 @@ enum class SceneOpenType : int32_t { Single = 0, Additive = 1 };
 
 struct SceneNames {
   static constexpr const char* INVALID_SCENE = "InvalidScene";
-  static constexpr std::array<const char*, 11> ScenesNameArray = {
-      "GameManager", "Gameplay", "Home",     "SlicerShop", "FruitShop", "Rate",
-      "Revive",      "Exit",     "Complete", "GlobalUI",   "Settings"};
+  static constexpr std::array<const char*, 11> ScenesNameArray = {"GameManager", "Gameplay", "Home",    "SlicerShop",
+                                                                  "FruitShop",   "Rate",     "Revive",  "Exit",
+                                                                  "Complete",    "GlobalUI", "Settings"};
 
   // The name for 1 <= id < 11; "InvalidScene" for anything else, GameManager included.
   static std::string GetSceneName(SceneID id) {

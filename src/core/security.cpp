@@ -23,8 +23,7 @@ static_assert(kKeyBytes == crypto::Rijndael256::KeySize && kIvBytes == kBlockByt
 
 std::vector<uint8_t> deriveKey(std::string_view passPhrase, std::span<const uint8_t> salt) {
   // Only fails for zero iterations or absurd lengths, neither of which we ask for.
-  return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, Security::DerivationIterations, kKeyBytes)
-      .value();
+  return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, Security::DerivationIterations, kKeyBytes).value();
 }
 
 // The UTF-8 text of `bytes` with each maximal ill-formed subsequence replaced by U+FFFD,

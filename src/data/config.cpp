@@ -102,7 +102,7 @@ eng::RemoteDefaults Config::DefaultTable() {
 
 std::string Config::RoundedDecimal(float value) {
   double rounded = std::nearbyint(static_cast<double>(value));  // the default mode: halves to even
-  if (rounded == 0.0) rounded = 0.0;                              // no "-0"
+  if (rounded == 0.0) rounded = 0.0;                            // no "-0"
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", rounded);
   return text;

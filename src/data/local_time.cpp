@@ -45,8 +45,7 @@ std::string FormatLocalTime(LocalTime time) {
 std::optional<LocalTime> ParseLocalTime(std::string_view text) {
   // 0123456789012345678
   // YYYY-MM-DDThh:mm:ss
-  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':')
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
     return std::nullopt;
   int y, mo, d, h, mi, s;
   if (!digits(text, 0, 4, y) || !digits(text, 5, 2, mo) || !digits(text, 8, 2, d) || !digits(text, 11, 2, h) ||

@@ -17,11 +17,11 @@ class ShopItemData {
   ShopItemData(ShopItemData&&) = default;
   ShopItemData& operator=(ShopItemData&&) = default;
 
-  std::string id;         // unique within its kind; the key the profile stores
-  int32_t price = 0;      // coins when 0 or more (0 = free); below 0: a rewarded video unlocks it
-  std::string image;      // picture, loaded as "Sprites/" + image
+  std::string id;             // unique within its kind; the key the profile stores
+  int32_t price = 0;          // coins when 0 or more (0 = free); below 0: a rewarded video unlocks it
+  std::string image;          // picture, loaded as "Sprites/" + image
   int32_t levelToUnlock = 0;  // above 0: usable from this player level on, whatever the price
-  int32_t order = 0;      // position in the shop, ascending
+  int32_t order = 0;          // position in the shop, ascending
 };
 
 class CharacterSkin : public ShopItemData {

@@ -59,9 +59,7 @@ int ShopManager::PlayerCoins() {
   return profile ? profile->CoinAmount() : 0;
 }
 
-const std::vector<CharacterSkin>& ShopManager::CharacterSkins() const {
-  return data ? data->characterSkins : kNoSkins;
-}
+const std::vector<CharacterSkin>& ShopManager::CharacterSkins() const { return data ? data->characterSkins : kNoSkins; }
 
 const std::vector<FruitItem>& ShopManager::Fruits() const { return data ? data->fruits : kNoFruits; }
 
@@ -84,9 +82,10 @@ int ShopManager::UnlockableSkinCount() const {
   const Profile* profile = KELU_NEED(Profile);
   if (!profile) return 0;
   const int coins = profile->CoinAmount();
-  return static_cast<int>(std::count_if(CharacterSkins().begin(), CharacterSkins().end(), [&](const CharacterSkin& skin) {
-    return skin.price < coins && !profile->CharacterSkinOwned(skin.id) && !profile->ShownInComplete(skin.id);
-  }));
+  return static_cast<int>(
+      std::count_if(CharacterSkins().begin(), CharacterSkins().end(), [&](const CharacterSkin& skin) {
+        return skin.price < coins && !profile->CharacterSkinOwned(skin.id) && !profile->ShownInComplete(skin.id);
+      }));
 }
 
 const CharacterSkin* ShopManager::GetItemByLevel(int level) const {

@@ -136,8 +136,7 @@ std::string UserData::ToJson() const {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error,
-                                           std::vector<std::string>* lost) {
+std::optional<UserData> UserData::FromJson(std::string_view text, std::string* error, std::vector<std::string>* lost) {
   const json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     if (error) *error = parsed.is_discarded() ? "not valid JSON" : "not a JSON object";

@@ -81,7 +81,8 @@ void WinState::Enter() {
   if (slicer) {
     const float y = slicer->transform().localPosition().y;
     eng::Tweens::localMoveY(slicer->transform(), y - 10.f, 2.f).onComplete([] {
-      if (SceneManager* scenes = KELU_NEED(SceneManager)) scenes->OpenScene(SceneID::Complete, {}, SceneOpenType::Additive);
+      if (SceneManager* scenes = KELU_NEED(SceneManager))
+        scenes->OpenScene(SceneID::Complete, {}, SceneOpenType::Additive);
     });
   }
 }

@@ -38,8 +38,7 @@ void Log(const std::string& name) {
 }
 }  // namespace
 
-Gameplay::Gameplay()
-    : initState(*this), playState(*this), pauseState(*this), winState(*this), loseState(*this) {}
+Gameplay::Gameplay() : initState(*this), playState(*this), pauseState(*this), winState(*this), loseState(*this) {}
 
 Gameplay::~Gameplay() = default;
 
@@ -140,7 +139,8 @@ void Gameplay::UpdateInput() {
 
 void Gameplay::UpdateLevel() {
   if (cameraObject)
-    cameraObject->transform().translate({0.f, -speed * eng::Runtime::current().time().deltaTime(), 0.f}, eng::Space::Self);
+    cameraObject->transform().translate({0.f, -speed * eng::Runtime::current().time().deltaTime(), 0.f},
+                                        eng::Space::Self);
   if (level) level->Step();
 }
 

@@ -41,8 +41,8 @@ std::shared_ptr<eng::Sprite> HandSprite() {
   return resources.asset<eng::Sprite>(path);
 }
 
-eng::Text* PlayLabel(eng::Object* parent, const std::string& name, const std::string& text, float size,
-                     glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
+eng::Text* PlayLabel(eng::Object* parent, const std::string& name, const std::string& text, float size, glm::vec4 color,
+                     glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
   eng::Text* label = ui::MakeText(parent, name, text, size, color, anchor, position, box);
   label->setOutline(size * 0.06f, kPlayRim);
   label->setShadow({0.f, -size * 0.11f}, kPlayDrop);
@@ -69,8 +69,8 @@ void BuildHud(eng::Object* root, Gameplay& g) {
   g.fruitBasket = ui::MakeImage(gauge, "Picture", nullptr, glm::vec4(1.f), ui::kCenter, {0.f, 4.f}, {120.f, 120.f});
   g.fruitBasket->setPreserveAspect(true);
 
-  eng::Text* perfect = PlayLabel(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f},
-                                 {900.f, 160.f});
+  eng::Text* perfect =
+      PlayLabel(hud, "Perfect", "PERFECT!", 110.f, ui::kGold, ui::kCenter, {0.f, 380.f}, {900.f, 160.f});
   g.perfectText = &perfect->gameObject();
   g.comboText = PlayLabel(hud, "Combo", "x2", 90.f, ui::kWhite, ui::kCenter, {0.f, 250.f}, {400.f, 130.f});
   g.perfectText->setActive(false);

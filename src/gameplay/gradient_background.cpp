@@ -66,8 +66,10 @@ void GradientBackground::CreateOrGetBackgroundObject() {
   quad.addVertex({-0.5f, 0.5f, 0.f}, n, color1);
   quad.addTriangle(0, 2, 1);
   quad.addTriangle(0, 3, 2);
-  if (!mesh) mesh = quad.toMesh("GradientBackground");
-  else quad.applyTo(*mesh);
+  if (!mesh)
+    mesh = quad.toMesh("GradientBackground");
+  else
+    quad.applyTo(*mesh);
   if (renderer) renderer->setSharedMesh(mesh);
   if (camera) {
     camera->resetAspect();

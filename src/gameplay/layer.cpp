@@ -87,10 +87,10 @@ void Layer::Break() {
     } else {
       const float speed = config ? config->ObjectFlyingSpeed : 6.f;
       const float upSpeed = config ? config->ObjectFlyingUpSpeed : 6.f;
-      eng::Tweens::localMove(*fruit, glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f), 2.2f)
+      eng::Tweens::localMove(*fruit, glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f),
+                             2.2f)
           .setId(static_cast<int64_t>(gameObject().instanceId()));
-      eng::Tweens::localRotateEuler(*fruit, random.onUnitSphere() * 46.f,
-                                    random.range(0.5f, 1.5f));
+      eng::Tweens::localRotateEuler(*fruit, random.onUnitSphere() * 46.f, random.range(0.5f, 1.5f));
     }
   }
 }

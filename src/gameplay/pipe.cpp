@@ -54,7 +54,8 @@ void Pipe::Init(const PipeData& pipeData) {
     eng::Object* copy = layerTemplate.instantiate(&gameObject());
     Layer* layer = copy ? copy->getComponent<Layer>() : nullptr;
     if (!layer) continue;
-    copy->transform().setLocalPosition({0.f, top + (bottom - top) * static_cast<float>(i) / static_cast<float>(n), 0.f});
+    copy->transform().setLocalPosition(
+        {0.f, top + (bottom - top) * static_cast<float>(i) / static_cast<float>(n), 0.f});
     copy->transform().setLocalEulerAngles({0.f, static_cast<float>(random.range(0, 8)), 0.f});
     layer->SetPipe(this);
     layer->SetIndex(i);

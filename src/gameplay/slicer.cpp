@@ -73,7 +73,8 @@ void Slicer::Release() {
   const float s = slicerSize();
   const float t = eng::Runtime::current().time().deltaTime();
   const float speed = Config::Instance() ? Config::Instance()->Speed : 8.f;
-  if (transform().localScale().x < s) transform().setLocalScale(transform().localScale() + glm::vec3(s, 0.f, s) * speed * t);
+  if (transform().localScale().x < s)
+    transform().setLocalScale(transform().localScale() + glm::vec3(s, 0.f, s) * speed * t);
   StopLeafFx();
 }
 

@@ -17,7 +17,8 @@ class SceneManager;
 
 class SceneBase : public eng::Component {
  public:
-  // Editor-set, by the screen's scene builder: when closed, the screen is parked (inactive, state kept) instead of destroyed.
+  // Editor-set, by the screen's scene builder: when closed, the screen is parked (inactive, state kept) instead of
+  // destroyed.
   bool aliveAfterClose = true;
 
   bool AliveAfterClose() const { return aliveAfterClose; }

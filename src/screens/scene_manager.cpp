@@ -136,7 +136,8 @@ void SceneManager::LoadMainScene() {
 // ---- Immediate --------------------------------------------------------------------------------
 
 void SceneManager::ShowLoading(bool loadingAnimationEnabled, float opacity, eng::TweenCallback onComplete) {
-  if (LoadingShield* shield = loadingShield.get()) shield->Show(loadingAnimationEnabled, opacity, std::move(onComplete));
+  if (LoadingShield* shield = loadingShield.get())
+    shield->Show(loadingAnimationEnabled, opacity, std::move(onComplete));
 }
 
 void SceneManager::HideLoading() {
@@ -199,9 +200,7 @@ void SceneManager::StartNext() {
   Action& request = *action_;
   switch (request.type) {
     case ActionType::OpenScene:
-    case ActionType::PreloadScene:
-      LoadStep(static_cast<SceneAction&>(request).sceneId);
-      break;
+    case ActionType::PreloadScene: LoadStep(static_cast<SceneAction&>(request).sceneId); break;
     case ActionType::CloseScene: {
       const SceneID id = static_cast<SceneAction&>(request).sceneId;
       Scene* scene = nullptr;
@@ -225,9 +224,7 @@ void SceneManager::StartNext() {
       visibleScenes_.clear();
       EndRequest();
       break;
-    case ActionType::ReloadScene:
-      ReloadStep(static_cast<SceneReloadAction&>(request));
-      break;
+    case ActionType::ReloadScene: ReloadStep(static_cast<SceneReloadAction&>(request)); break;
     case ActionType::ReloadScenes:
       // They come back one by one through the queue, each with a fresh Init and AnimateIn.
       for (std::size_t i = 0; i < visibleScenes_.size(); ++i) {
@@ -359,7 +356,8 @@ void SceneManager::ScreenReady(SceneBase* screen) {
       if (!scene) break;
       node.setParent(sceneNode_.get(), false);
       screen->setId(reload.sceneId);
-      const auto index = static_cast<std::size_t>(std::clamp<int32_t>(reload.index, 0, static_cast<int32_t>(visibleScenes_.size())));
+      const auto index =
+          static_cast<std::size_t>(std::clamp<int32_t>(reload.index, 0, static_cast<int32_t>(visibleScenes_.size())));
       visibleScenes_.insert(visibleScenes_.begin() + static_cast<std::ptrdiff_t>(index), eng::Ref<Scene>(scene));
       // Keep the node where the old one was, so that a later reload finds the same index again.
       node.setSiblingIndex(reload.index);
@@ -379,8 +377,7 @@ void SceneManager::ScreenReady(SceneBase* screen) {
       screen->AnimateIn();
       return;
     }
-    default:
-      return;
+    default: return;
   }
   // A popup asked for as a scene or the other way round.
   Consume(screen);
@@ -448,8 +445,7 @@ void SceneManager::OnSceneAnimatedOut(SceneBase* screen) {
       if (SceneShield* shield = popupShield.get()) shield->Hide();
       EndRequest();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

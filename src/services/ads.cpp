@@ -187,9 +187,7 @@ void Ads::ShowRewardedVideo(const std::string& place, RewardedVideoCallback call
   }
 }
 
-void Ads::ShowMessage(const std::string& msg) {
-  eng::Runtime::current().services().device().showToast(msg);
-}
+void Ads::ShowMessage(const std::string& msg) { eng::Runtime::current().services().device().showToast(msg); }
 
 void Ads::ShowRewardedVideoFailMessage() { ShowMessage(REWARDED_VIDEO_FAIL_MESSAGE); }
 

@@ -71,7 +71,8 @@ void Analytics::update() {
     while (!secondaryEvents.empty()) {
       const SecondaryAnalyticsEvent event = std::move(secondaryEvents.front());
       secondaryEvents.pop_front();
-      eng::Runtime::current().services().social().logAppEvent(event.name, 1.0f, event.parameters ? &*event.parameters : nullptr);
+      eng::Runtime::current().services().social().logAppEvent(event.name, 1.0f,
+                                                              event.parameters ? &*event.parameters : nullptr);
     }
   }
 }

@@ -43,8 +43,8 @@ void IAP::OnInitialized(eng::StoreController& controller, eng::StoreExtensionPro
   for (const eng::Product& product : controller.products()) {
     auto found = itemMap.find(product.definition.id);
     if (found == itemMap.end()) continue;
-    if ((product.definition.type == eng::ProductType::NonConsumable && product.hasReceipt) || !product.receipt.empty() ||
-        !product.transactionID.empty())
+    if ((product.definition.type == eng::ProductType::NonConsumable && product.hasReceipt) ||
+        !product.receipt.empty() || !product.transactionID.empty())
       SetVip();
     if (found->second.enabled) {
       found->second.available = true;

@@ -18,7 +18,8 @@ class IAP : public Singleton<IAP>, public eng::StoreListener {
     eng::ProductType type;
     bool enabled;
     bool available = false;
-    Item(std::string id, eng::ProductType type, bool enabled = true) : id(std::move(id)), type(type), enabled(enabled) {}
+    Item(std::string id, eng::ProductType type, bool enabled = true)
+        : id(std::move(id)), type(type), enabled(enabled) {}
   };
 
   static constexpr const char* NO_ADS = "com.kelu.zandor.noads";

@@ -107,7 +107,8 @@ void ShopItemView::ShowPicture() {
   picture->setEnabled(sprite != nullptr);
   if (sprite && sprite->width() > 0 && sprite->height() > 0) {
     const int w = sprite->width(), h = sprite->height();
-    const glm::ivec2 size = w < h ? glm::ivec2(w * PICTURE_SIZE / h, PICTURE_SIZE) : glm::ivec2(PICTURE_SIZE, h * PICTURE_SIZE / w);
+    const glm::ivec2 size =
+        w < h ? glm::ivec2(w * PICTURE_SIZE / h, PICTURE_SIZE) : glm::ivec2(PICTURE_SIZE, h * PICTURE_SIZE / w);
     picture->rectNode().setSizeDelta(glm::vec2(size));
   }
   picture->setSprite(std::move(sprite));

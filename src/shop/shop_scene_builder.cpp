@@ -74,7 +74,8 @@ constexpr vec2 kBadge{250.f, 74.f};
 constexpr float kPillCorners = 1.2f;
 
 // ---- Pictures ------------------------------------------------------------------------------------
-std::shared_ptr<eng::Sprite> Cached(const std::string& name, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
+std::shared_ptr<eng::Sprite> Cached(const std::string& name,
+                                    const std::function<std::shared_ptr<eng::Sprite>()>& make) {
   return eng::Sprite::cached("Generated/shop-" + name, make);
 }
 
@@ -111,7 +112,8 @@ std::shared_ptr<eng::Sprite> Rays() {
   return Cached("rays", [] {
     namespace p = eng::paint;
     p::Painter painter(256);
-    painter.fill(p::Circle({0.5f, 0.5f}, 0.5f), p::Radial({0.5f, 0.5f}, 0.5f, {1.f, 1.f, 1.f, 0.55f}, {1.f, 1.f, 1.f, 0.f}));
+    painter.fill(p::Circle({0.5f, 0.5f}, 0.5f),
+                 p::Radial({0.5f, 0.5f}, 0.5f, {1.f, 1.f, 1.f, 0.55f}, {1.f, 1.f, 1.f, 0.f}));
     constexpr int kRays = 12;
     const float step = 2.f * glm::pi<float>() / kRays;
     for (int i = 0; i < kRays; ++i) {
@@ -150,8 +152,8 @@ eng::UiImage* Pill(eng::Object* parent, const std::string& name, vec4 color, vec
   return pill;
 }
 
-eng::Text* Label(eng::Object* parent, const std::string& name, const std::string& text, float size, vec2 at,
-                 vec2 box, vec4 color = ui::kWhite) {
+eng::Text* Label(eng::Object* parent, const std::string& name, const std::string& text, float size, vec2 at, vec2 box,
+                 vec4 color = ui::kWhite) {
   return ui::MakeText(parent, name, text, size, color, ui::kCenter, at, box);
 }
 
@@ -162,17 +164,18 @@ void BuildCell(ShopItemView& view, eng::Object& cell) {
   view.whole = contents->addComponent<eng::Group>();
 
   eng::Object* selected = ui::MakeFullNode(contents, "Selected");
-  eng::UiImage* shine = Decoration(ui::MakeImage(selected, "Shine", Rays(), kShine, ui::kCenter, kPictureAt, {330.f, 330.f}));
+  eng::UiImage* shine =
+      Decoration(ui::MakeImage(selected, "Shine", Rays(), kShine, ui::kCenter, kPictureAt, {330.f, 330.f}));
   shine->gameObject().addComponent<ShopShine>();
-  eng::UiImage* ring = Decoration(ui::MakeImage(selected, "Ring", Ring(), kGoldRing, ui::kCenter, {0.f, 0.f},
-                                                kCell + vec2(14.f)));
+  eng::UiImage* ring =
+      Decoration(ui::MakeImage(selected, "Ring", Ring(), kGoldRing, ui::kCenter, {0.f, 0.f}, kCell + vec2(14.f)));
   ring->setType(eng::ImageType::Sliced);
   eng::Object* selectedPill = &Decoration(Pill(selected, "SelectedPill", kSelected, kBadgeAt, kBadge))->gameObject();
   Label(selectedPill, "Label", "SELECTED", 40.f, {0.f, 0.f}, kBadge);
   view.selectedIcon = selected;
 
-  eng::Object* holder = ui::MakeNode(contents, "Picture", ui::kCenter, kPictureAt,
-                                     vec2(static_cast<float>(ShopItemView::PICTURE_SIZE)));
+  eng::Object* holder =
+      ui::MakeNode(contents, "Picture", ui::kCenter, kPictureAt, vec2(static_cast<float>(ShopItemView::PICTURE_SIZE)));
   holder->transform().setLocalScale({kPictureScale, kPictureScale, 1.f});
   eng::UiImage* picture = Decoration(ui::MakeImage(holder, "Image", nullptr, ui::kWhite, ui::kCenter, {0.f, 0.f},
                                                    vec2(static_cast<float>(ShopItemView::PICTURE_SIZE))));
@@ -255,7 +258,8 @@ void BuildTitleBar(eng::Object* root, UIShop& shop, const std::string& title) {
   disc->gameObject().addComponent<eng::Button>()->onClick.add([handle] {
     if (UIShop* s = handle.get()) s->Close();
   });
-  Decoration(ui::MakeImage(&disc->gameObject(), "Arrow", BackArrow(), ui::kWhite, ui::kCenter, {0.f, 0.f}, {96.f, 96.f}));
+  Decoration(
+      ui::MakeImage(&disc->gameObject(), "Arrow", BackArrow(), ui::kWhite, ui::kCenter, {0.f, 0.f}, {96.f, 96.f}));
 
   // The balance sits where the coin HUD shows it, drawn alike, so the two read as one when the
   // HUD is over the shop and the shop still shows it when the HUD has slid away.
@@ -263,7 +267,8 @@ void BuildTitleBar(eng::Object* root, UIShop& shop, const std::string& title) {
   Decoration(ui::MakeImage(bar, "CoinsShadow", ui::RoundedPanel(), kCoinPillShadow, ui::kTopLeft,
                            pillAt + vec2(0.f, -7.f), pillSize))
       ->setType(eng::ImageType::Sliced);
-  eng::UiImage* pill = Decoration(ui::MakeImage(bar, "Coins", ui::RoundedPanel(), kCoinPill, ui::kTopLeft, pillAt, pillSize));
+  eng::UiImage* pill =
+      Decoration(ui::MakeImage(bar, "Coins", ui::RoundedPanel(), kCoinPill, ui::kTopLeft, pillAt, pillSize));
   pill->setType(eng::ImageType::Sliced);
   eng::Object* coins = &pill->gameObject();
   const vec2 left{0.f, 0.5f};

@@ -30,8 +30,8 @@
 
 namespace adstest {
 
-using Kelu::Ads;
 using eng::DesktopAdOverlay;
+using Kelu::Ads;
 using Kelu::RewardedVideoState;
 using Events = std::vector<std::string>;
 

@@ -26,7 +26,12 @@ TEST(DesktopAdModes, ParseIntoABehaviourOrAReason) {
       {"fail-show", true, 1.f, std::nullopt, false, true, false},
       {"fill=0.5,no-rewarded,auto-close", true, 0.5f, 0.f, false, false, true},
       {"rewarded-fill=0.25", true, 1.f, 0.25f, false, false, false},
-      {"fill=1.5", false}, {"fill=", false}, {"fill=0.5x", false}, {"loud", false}, {"", false}, {"fill,", false},
+      {"fill=1.5", false},
+      {"fill=", false},
+      {"fill=0.5x", false},
+      {"loud", false},
+      {"", false},
+      {"fill,", false},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -104,7 +109,8 @@ TEST_F(AdsTest, TheRewardedCountdownStopsWhileTheAppIsPaused) {
   EXPECT_TRUE(answers.empty());
   engine->runtime().setPaused(false);
   Run(left + 0.2);
-  EXPECT_EQ(answers, (std::vector<std::pair<std::string, RewardedVideoState>>{{"revive", RewardedVideoState::Watched}}));
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<std::string, RewardedVideoState>>{{"revive", RewardedVideoState::Watched}}));
 }
 
 TEST_F(AdsTest, AnInterstitialCoversEverythingAndOffersItsCloseButtonAfterThreeSeconds) {

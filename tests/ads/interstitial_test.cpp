@@ -195,12 +195,12 @@ TEST_P(NotReadyTest, ARequestWithoutAReadyAdLogsWhyAndShowsTheAdOnLoad) {
   EXPECT_EQ(AdEvents(), (Events{"ad_fs_requested", c.logged, "ad_fs_shown"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, NotReadyTest,
-    ::testing::Values(NotReadyCase{"NoLoadHasFinished", "fill", false, 1000.f, "ad_fs_not_ready"},
-                      NotReadyCase{"TheLastLoadFailed", "fail-load", false, 3.f, "ad_fs_load_failed"},
-                      NotReadyCase{"TheLastLoadSucceeded", "fill", true, 3.f, "ad_fs_ready"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, NotReadyTest,
+                         ::testing::Values(NotReadyCase{"NoLoadHasFinished", "fill", false, 1000.f, "ad_fs_not_ready"},
+                                           NotReadyCase{"TheLastLoadFailed", "fail-load", false, 3.f,
+                                                        "ad_fs_load_failed"},
+                                           NotReadyCase{"TheLastLoadSucceeded", "fill", true, 3.f, "ad_fs_ready"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ThrowingNetwork : public eng::DesktopAdNetwork {
  public:

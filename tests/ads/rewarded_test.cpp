@@ -4,8 +4,8 @@
 namespace adstest {
 namespace {
 
-constexpr double kRunOut = -1.0;        // let the video run to its end
-constexpr double kAtOnce = 0.0;         // close as soon as the ad allows it
+constexpr double kRunOut = -1.0;  // let the video run to its end
+constexpr double kAtOnce = 0.0;   // close as soon as the ad allows it
 using Answers = std::vector<std::pair<std::string, RewardedVideoState>>;
 
 struct RewardedPath {
@@ -45,21 +45,63 @@ TEST_P(RewardedPathTest, AnswersLogsAndTellsThePlayer) {
 }
 
 const RewardedPath kPaths[] = {
-    {"WatchedToTheEnd", "fill", false, kRunOut, RewardedVideoState::Watched,
-     {"ad_rw_clicked place=revive", "ad_rw_shown place=revive", "ad_rw_watched place=revive"}, true, false},
-    {"ClosedEarly", "fill", false, 5.0, RewardedVideoState::Closed,
-     {"ad_rw_clicked place=revive", "ad_rw_shown place=revive"}, true, false},
-    {"ShowFailed", "fail-show", false, kRunOut, RewardedVideoState::Failed,
-     {"ad_rw_clicked place=revive", "ad_rw_show_failed"}, true, true},
-    {"NoVideo", "no-fill", false, kRunOut, RewardedVideoState::NotReady,
-     {"ad_rw_clicked place=revive", "ad_rw_not_available"}, false, true},
-    {"NoVideoAndNoInterstitialToStandIn", "no-fill", true, kRunOut, RewardedVideoState::NotReady,
-     {"ad_rw_clicked place=revive", "ad_rw_not_available"}, false, true},
+    {"WatchedToTheEnd",
+     "fill",
+     false,
+     kRunOut,
+     RewardedVideoState::Watched,
+     {"ad_rw_clicked place=revive", "ad_rw_shown place=revive", "ad_rw_watched place=revive"},
+     true,
+     false},
+    {"ClosedEarly",
+     "fill",
+     false,
+     5.0,
+     RewardedVideoState::Closed,
+     {"ad_rw_clicked place=revive", "ad_rw_shown place=revive"},
+     true,
+     false},
+    {"ShowFailed",
+     "fail-show",
+     false,
+     kRunOut,
+     RewardedVideoState::Failed,
+     {"ad_rw_clicked place=revive", "ad_rw_show_failed"},
+     true,
+     true},
+    {"NoVideo",
+     "no-fill",
+     false,
+     kRunOut,
+     RewardedVideoState::NotReady,
+     {"ad_rw_clicked place=revive", "ad_rw_not_available"},
+     false,
+     true},
+    {"NoVideoAndNoInterstitialToStandIn",
+     "no-fill",
+     true,
+     kRunOut,
+     RewardedVideoState::NotReady,
+     {"ad_rw_clicked place=revive", "ad_rw_not_available"},
+     false,
+     true},
     // The stand-in counts as watched even when closed at the first moment it allows.
-    {"InterstitialStandsInAndIsClosedAtOnce", "no-rewarded", true, kAtOnce, RewardedVideoState::Watched,
-     {"ad_rw_clicked place=revive", "fs_as_rw_shown place=revive", "fs_as_rw_watched place=revive"}, true, false},
-    {"InterstitialStandInFailsToShow", "no-rewarded,fail-show", true, kRunOut, RewardedVideoState::Failed,
-     {"ad_rw_clicked place=revive", "ad_fs_show_failed", "fs_as_rw_failed"}, true, true},
+    {"InterstitialStandsInAndIsClosedAtOnce",
+     "no-rewarded",
+     true,
+     kAtOnce,
+     RewardedVideoState::Watched,
+     {"ad_rw_clicked place=revive", "fs_as_rw_shown place=revive", "fs_as_rw_watched place=revive"},
+     true,
+     false},
+    {"InterstitialStandInFailsToShow",
+     "no-rewarded,fail-show",
+     true,
+     kRunOut,
+     RewardedVideoState::Failed,
+     {"ad_rw_clicked place=revive", "ad_fs_show_failed", "fs_as_rw_failed"},
+     true,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, RewardedPathTest, ::testing::ValuesIn(kPaths),

@@ -157,7 +157,8 @@ TEST(ServiceClock, RunsDueTasksInOrderAndTasksScheduledByTasksInALaterFrame) {
     clock.after(0.0, [&] { order.push_back("a+"); });
   });
   int owned = 0;
-  clock.after(0.1, [&] { ++owned; }, &owned);
+  clock.after(
+      0.1, [&] { ++owned; }, &owned);
   clock.cancel(&owned);
   rt.frame(0.25f);
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));

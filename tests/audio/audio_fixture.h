@@ -38,7 +38,8 @@ struct LoopbackTest : ::testing::Test {
   void SetUp() override {
     audio = std::make_unique<eng::AudioSystem>(
         eng::AudioDeviceOptions{.output = eng::AudioOutput::Loopback, .sampleRate = kRate, .channels = 1, .voices = 8});
-    if (!audio->isLoopback()) GTEST_SKIP() << "OpenAL offers no loopback device (ALC_SOFT_loopback); nothing to listen to";
+    if (!audio->isLoopback())
+      GTEST_SKIP() << "OpenAL offers no loopback device (ALC_SOFT_loopback); nothing to listen to";
   }
 
   // Mixes the next `seconds` of output without running frames.

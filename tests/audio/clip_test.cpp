@@ -52,10 +52,10 @@ Bytes fmtBody(uint16_t format, int channels, int rate, int bits, int blockAlign 
 
 Bytes extensibleBody(uint16_t subFormat, int channels, int rate, int bits) {
   Bytes f = fmtBody(0xFFFE, channels, rate, bits);
-  put16(f, 22);                                             // extension size
-  put16(f, static_cast<uint32_t>(bits));                    // valid bits
-  put32(f, channels == 2 ? 3u : 4u);                        // speaker mask
-  put16(f, subFormat);                                      // sub-format id, the rest a fixed suffix
+  put16(f, 22);                           // extension size
+  put16(f, static_cast<uint32_t>(bits));  // valid bits
+  put32(f, channels == 2 ? 3u : 4u);      // speaker mask
+  put16(f, subFormat);                    // sub-format id, the rest a fixed suffix
   const uint8_t suffix[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
   f.insert(f.end(), suffix, suffix + 14);
   return f;
@@ -109,13 +109,19 @@ TEST(WavDecoding, SampleFormatsBecomeSixteenBitSamples) {
       // 8-bit data is unsigned around 128.
       {"pcm8 mono", wav(fmtBody(1, 1, 8000, 8), {0, 128, 255, 129}), 1, 8000, {-32768, 0, 32512, 256}},
       {"pcm8 stereo", wav(fmtBody(1, 2, 11025, 8), {0, 255, 128, 64}), 2, 11025, {-32768, 32512, 0, -16384}},
-      {"pcm16 mono", wav(fmtBody(1, 1, 44100, 16), pcm16({-32768, -1, 0, 12345, 32767})), 1, 44100,
+      {"pcm16 mono",
+       wav(fmtBody(1, 1, 44100, 16), pcm16({-32768, -1, 0, 12345, 32767})),
+       1,
+       44100,
        {-32768, -1, 0, 12345, 32767}},
       {"pcm16 stereo", wav(fmtBody(1, 2, 48000, 16), pcm16({1, -1, 1000, -1000})), 2, 48000, {1, -1, 1000, -1000}},
       // Wider samples keep their top 16 bits.
       {"pcm24 mono", wav(fmtBody(1, 1, 22050, 24), {0x56, 0x34, 0x12, 0xff, 0xff, 0xff}), 1, 22050, {0x1234, -1}},
       {"pcm32 stereo", wav(fmtBody(1, 2, 8000, 32), {0, 0, 0, 0x80, 0xff, 0xff, 0xff, 0x7f}), 2, 8000, {-32768, 32767}},
-      {"float32 stereo", wav(fmtBody(3, 2, 32000, 32), float32({1.f, -1.f, 0.5f, 2.f})), 2, 32000,
+      {"float32 stereo",
+       wav(fmtBody(3, 2, 32000, 32), float32({1.f, -1.f, 0.5f, 2.f})),
+       2,
+       32000,
        {32767, -32768, 16383, 32767}},
       {"extensible pcm16", wav(extensibleBody(1, 2, 44100, 16), pcm16({7, -7})), 2, 44100, {7, -7}},
   };

@@ -241,7 +241,11 @@ TEST_F(LoopbackTest, VolumeMuteAndMasterVolumeScaleTheOutput) {
     double ratio;
   };
   const Case cases[] = {
-      {"volume 0.5", [](LoopbackTest&, AudioSource& s, const AudioClipPtr& c) { s.setVolume(0.5f); s.playOneShot(c); },
+      {"volume 0.5",
+       [](LoopbackTest&, AudioSource& s, const AudioClipPtr& c) {
+         s.setVolume(0.5f);
+         s.playOneShot(c);
+       },
        0.5},
       {"one-shot scale 0.5", [](LoopbackTest&, AudioSource& s, const AudioClipPtr& c) { s.playOneShot(c, 0.5f); }, 0.5},
       {"volume set while playing",
@@ -250,8 +254,17 @@ TEST_F(LoopbackTest, VolumeMuteAndMasterVolumeScaleTheOutput) {
          s.setVolume(0.25f);
        },
        0.25},
-      {"muted", [](LoopbackTest&, AudioSource& s, const AudioClipPtr& c) { s.playOneShot(c); s.setMute(true); }, 0.0},
-      {"master 0.5", [](LoopbackTest& t, AudioSource& s, const AudioClipPtr& c) { t.audio->setVolume(0.5f); s.playOneShot(c); },
+      {"muted",
+       [](LoopbackTest&, AudioSource& s, const AudioClipPtr& c) {
+         s.playOneShot(c);
+         s.setMute(true);
+       },
+       0.0},
+      {"master 0.5",
+       [](LoopbackTest& t, AudioSource& s, const AudioClipPtr& c) {
+         t.audio->setVolume(0.5f);
+         s.playOneShot(c);
+       },
        0.5},
   };
   const AudioClipPtr clip = tone(440.0, 0.5f);

@@ -83,8 +83,8 @@ TEST_F(CoinHudTest, ItsEntranceWaitsThreeTenthsOfASecondAndTheFirstFrameSlidesTh
 
 struct WishCase {
   const char* name;
-  bool startShown;              // where the panel rests first
-  bool firstWish;               // the wish that may start a slide
+  bool startShown;                // where the panel rests first
+  bool firstWish;                 // the wish that may start a slide
   std::vector<bool> duringSlide;  // wishes made while that slide runs
   int slides;
   bool endShown;

@@ -24,7 +24,8 @@ class CompleteTest : public ScreenTest {
     // A catalogue with nothing to offer unless a test adds it.
     Kelu::ShopData* shop = Kelu::ShopManager::Instance()->data;
     shop->characterSkins = {Kelu::CharacterSkin("ring", 0, "slicer_ring", 0, 1)};
-    shop->fruits = {Kelu::FruitItem("apple", 0, "fruit_apple", 0, 1), Kelu::FruitItem("orange", 0, "fruit_orange", 0, 2)};
+    shop->fruits = {Kelu::FruitItem("apple", 0, "fruit_apple", 0, 1),
+                    Kelu::FruitItem("orange", 0, "fruit_orange", 0, 2)};
   }
 
   // A level won with `layers` cut and `stacks` in the box before it; the win state has already
@@ -113,8 +114,8 @@ TEST_F(CompleteTest, TheBackdropDimsThePlayFieldByHalfAndThePlayLabelsGiveWay) {
   RunUntil(opened + 0.6);
   EXPECT_FLOAT_EQ(s->background->alpha(), 0.5f);
   // Behind the screen's own level and score they would read double.
-  for (const eng::Text* t :
-       {gameplay->levelText, gameplay->scoreText, gameplay->comboText, gameplay->perfectText->getComponent<eng::Text>()})
+  for (const eng::Text* t : {gameplay->levelText, gameplay->scoreText, gameplay->comboText,
+                             gameplay->perfectText->getComponent<eng::Text>()})
     EXPECT_EQ(t->alpha(), 0.f) << t->gameObject().name();
 }
 
@@ -259,11 +260,11 @@ TEST_P(CompleteSaleTest, TheThirdRowFillsTheBoxThatSellsForTheRowsSum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sales, CompleteSaleTest,
-    ::testing::Values(SaleCase{"Declined", {}, true, 3, 135}, SaleCase{"Watched", {RewardedVideoState::Watched}, false, 3, 405},
-                      SaleCase{"ClosedEarlyThenDeclined", {RewardedVideoState::Closed}, true, 3, 135},
-                      SaleCase{"NotReadyThenWatched", {RewardedVideoState::NotReady, RewardedVideoState::Watched}, false,
-                               2, 270},
-                      SaleCase{"FailedThenDeclined", {RewardedVideoState::Failed}, true, 3, 135}),
+    ::testing::Values(
+        SaleCase{"Declined", {}, true, 3, 135}, SaleCase{"Watched", {RewardedVideoState::Watched}, false, 3, 405},
+        SaleCase{"ClosedEarlyThenDeclined", {RewardedVideoState::Closed}, true, 3, 135},
+        SaleCase{"NotReadyThenWatched", {RewardedVideoState::NotReady, RewardedVideoState::Watched}, false, 2, 270},
+        SaleCase{"FailedThenDeclined", {RewardedVideoState::Failed}, true, 3, 135}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A box or multiplier that would pass the largest balance pays up to it and no further.
@@ -305,11 +306,16 @@ TEST_P(CompleteTopSaleTest, TheRewardStopsAtTheLargestBalance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sales, CompleteTopSaleTest,
-    ::testing::Values(TopSaleCase{"LargestMultiplier", {{"apple", 40}, {"orange", 45}}, 0, 2147483647, true, "135",
-                                  "+2147483647"},
-                      TopSaleCase{"BalanceNearTheTop", {{"apple", 40}, {"orange", 45}}, 2147483600, 3, false, "135", "+135"},
-                      TopSaleCase{"RowsBeyondTheTop", {{"apple", 2147483000}, {"orange", 2147483000}}, 0, 2, false,
-                                  "2147483647", "+2147483647"}),
+    ::testing::Values(
+        TopSaleCase{"LargestMultiplier", {{"apple", 40}, {"orange", 45}}, 0, 2147483647, true, "135", "+2147483647"},
+        TopSaleCase{"BalanceNearTheTop", {{"apple", 40}, {"orange", 45}}, 2147483600, 3, false, "135", "+135"},
+        TopSaleCase{"RowsBeyondTheTop",
+                    {{"apple", 2147483000}, {"orange", 2147483000}},
+                    0,
+                    2,
+                    false,
+                    "2147483647",
+                    "+2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The unlock page --------------------------------------------------------------------------
@@ -373,11 +379,13 @@ TEST_P(UnlockTest, TheOfferAndWhatTakingItGives) {
     EXPECT_TRUE(profile->ShownInComplete(id));
   }
   ASSERT_NE(page->itemImage->sprite(), nullptr);
-  EXPECT_EQ(page->itemImage->rectNode().sizeDelta(),
-            glm::vec2(Kelu::UnlockItem::FitSize(page->itemImage->sprite()->width(), page->itemImage->sprite()->height())));
+  EXPECT_EQ(
+      page->itemImage->rectNode().sizeDelta(),
+      glm::vec2(Kelu::UnlockItem::FitSize(page->itemImage->sprite()->width(), page->itemImage->sprite()->height())));
   EXPECT_EQ(ads.interstitials, 0);
 
-  eng::Object* control = c.decline ? page->gameObject().findChild("NoThanks") : page->gameObject().findChild("UnlockButton");
+  eng::Object* control =
+      c.decline ? page->gameObject().findChild("NoThanks") : page->gameObject().findChild("UnlockButton");
   ASSERT_NE(control, nullptr);
   Tap(*control->getComponent<eng::Button>());
   EXPECT_EQ(profile->CoinAmount(), c.coinsAfter);
@@ -394,24 +402,99 @@ TEST_P(UnlockTest, TheOfferAndWhatTakingItGives) {
   EXPECT_EQ(screen, nullptr);  // the screen is not kept
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, UnlockTest,
-    ::testing::Values(
-        UnlockCase{"SkinCheaperThanTheBalanceIsBought", {kRing, kSaw}, {kApple}, 300, 3, "", "NEW SLICER", "UNLOCK", "250",
-                   false, 50, true, true},
-        UnlockCase{"SkinPricedAtTheBalanceIsNotOffered", {kRing, kSaw}, {kApple}, 250, 3, "", nullptr, "", nullptr, false,
-                   250, false, false},
-        UnlockCase{"DeclinedSkinCostsNothing", {kRing, kSaw}, {kApple}, 300, 3, "", "NEW SLICER", "UNLOCK", "250", true,
-                   300, false, false},
-        UnlockCase{"FreeSkinBeforeItsLevelIsNotGiven", {kRing, kStar}, {kApple}, 10, 3, "", "NEW SLICER", "UNLOCK", "0",
-                   false, 10, false, false},
-        UnlockCase{"FreeSkinAtItsLevelIsGivenWithoutPaying", {kRing, kStar}, {kApple}, 10, 5, "", "NEW SLICER", "UNLOCK",
-                   "0", false, 10, true, true},
-        UnlockCase{"FruitReachedAtThisLevel", {kRing}, {kApple, kLemon}, 0, 3, "", "NEW FRUIT", "USE", nullptr, false, 0,
-                   true, true},
-        UnlockCase{"OwnedFruitIsLeftAsItIs", {kRing}, {kApple, kLemon}, 0, 3, "lemon", "NEW FRUIT", "USE", nullptr, false,
-                   0, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Offers, UnlockTest,
+                         ::testing::Values(UnlockCase{"SkinCheaperThanTheBalanceIsBought",
+                                                      {kRing, kSaw},
+                                                      {kApple},
+                                                      300,
+                                                      3,
+                                                      "",
+                                                      "NEW SLICER",
+                                                      "UNLOCK",
+                                                      "250",
+                                                      false,
+                                                      50,
+                                                      true,
+                                                      true},
+                                           UnlockCase{"SkinPricedAtTheBalanceIsNotOffered",
+                                                      {kRing, kSaw},
+                                                      {kApple},
+                                                      250,
+                                                      3,
+                                                      "",
+                                                      nullptr,
+                                                      "",
+                                                      nullptr,
+                                                      false,
+                                                      250,
+                                                      false,
+                                                      false},
+                                           UnlockCase{"DeclinedSkinCostsNothing",
+                                                      {kRing, kSaw},
+                                                      {kApple},
+                                                      300,
+                                                      3,
+                                                      "",
+                                                      "NEW SLICER",
+                                                      "UNLOCK",
+                                                      "250",
+                                                      true,
+                                                      300,
+                                                      false,
+                                                      false},
+                                           UnlockCase{"FreeSkinBeforeItsLevelIsNotGiven",
+                                                      {kRing, kStar},
+                                                      {kApple},
+                                                      10,
+                                                      3,
+                                                      "",
+                                                      "NEW SLICER",
+                                                      "UNLOCK",
+                                                      "0",
+                                                      false,
+                                                      10,
+                                                      false,
+                                                      false},
+                                           UnlockCase{"FreeSkinAtItsLevelIsGivenWithoutPaying",
+                                                      {kRing, kStar},
+                                                      {kApple},
+                                                      10,
+                                                      5,
+                                                      "",
+                                                      "NEW SLICER",
+                                                      "UNLOCK",
+                                                      "0",
+                                                      false,
+                                                      10,
+                                                      true,
+                                                      true},
+                                           UnlockCase{"FruitReachedAtThisLevel",
+                                                      {kRing},
+                                                      {kApple, kLemon},
+                                                      0,
+                                                      3,
+                                                      "",
+                                                      "NEW FRUIT",
+                                                      "USE",
+                                                      nullptr,
+                                                      false,
+                                                      0,
+                                                      true,
+                                                      true},
+                                           UnlockCase{"OwnedFruitIsLeftAsItIs",
+                                                      {kRing},
+                                                      {kApple, kLemon},
+                                                      0,
+                                                      3,
+                                                      "lemon",
+                                                      "NEW FRUIT",
+                                                      "USE",
+                                                      nullptr,
+                                                      false,
+                                                      0,
+                                                      true,
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnlockItemSize, PicturesFitTheSquareKeepingTheirAspectInWholeUnits) {
   struct Case {

@@ -11,7 +11,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-bool Contains(const Strings& list, const std::string& id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const Strings& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 class ShippedOffers : public ScreenTest {
  protected:

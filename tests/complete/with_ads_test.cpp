@@ -38,7 +38,6 @@ class WithAdsTest : public ScreenTest {
     EXPECT_TRUE(eng::DesktopAdOverlay::ensure()->close());
     Frame();
   }
-
 };
 
 struct VideoCase {

@@ -271,8 +271,8 @@ TEST_F(ConfigTest, CappingPropertyRoundsHalvesToEven) {
     float value;
     const char* text;
   } cases[] = {
-      {45.5f, "46"}, {44.5f, "44"}, {60.f, "60"},  {0.5f, "0"},      {1.5f, "2"},     {2.5f, "2"},
-      {44.49f, "44"}, {44.51f, "45"}, {-0.4f, "0"}, {-1.5f, "-2"},    {-2.5f, "-2"},   {1e9f, "1000000000"},
+      {45.5f, "46"},  {44.5f, "44"},  {60.f, "60"}, {0.5f, "0"},   {1.5f, "2"},   {2.5f, "2"},
+      {44.49f, "44"}, {44.51f, "45"}, {-0.4f, "0"}, {-1.5f, "-2"}, {-2.5f, "-2"}, {1e9f, "1000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(Config::RoundedDecimal(c.value), c.text) << c.value;
   fetchEnds(FetchStatus::Success, {{"interstitial_capping_time", 45.5}});
@@ -282,13 +282,15 @@ TEST_F(ConfigTest, CappingPropertyRoundsHalvesToEven) {
 TEST_F(ConfigTest, TheHandlerStepsRunInOrder) {
   // The music preference shows whether its default was applied yet.
   const auto music = [] {
-    return std::string(Kelu::Preference::Exists() && Kelu::Preference::Instance()->MusicOn() ? "music on" : "music off");
+    return std::string(Kelu::Preference::Exists() && Kelu::Preference::Instance()->MusicOn() ? "music on"
+                                                                                             : "music off");
   };
   analytics->onCall = [&](const std::string& call) {
     steps.push_back(call + (config->Initialized ? " (initialised) " : " ") + music());
   };
   config->OnAdsStartRequested = [&](const std::string& key) {
-    steps.push_back("ads " + key + " " + music() + " pending " + std::to_string(EventManager::Instance()->PendingCount()));
+    steps.push_back("ads " + key + " " + music() + " pending " +
+                    std::to_string(EventManager::Instance()->PendingCount()));
   };
   fetchEnds(FetchStatus::Success, {{"ironsource_id", "0badc0de"}, {"default_music", true}});
   EXPECT_EQ(steps, (std::vector<std::string>{
@@ -324,7 +326,8 @@ TEST_F(ConfigTest, AFailedOrCancelledFetchStillStartsEverythingWithTheDefaults) 
     EXPECT_TRUE(fresh->Initialized);
     EXPECT_EQ(fresh->GamesForRating, 10);
     EXPECT_FLOAT_EQ(fresh->FirstInterstitialCappingTime, 60.f);
-    EXPECT_EQ(seen, (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
     EXPECT_EQ(listener.heard, heardBefore + 1);
   }
 }
@@ -365,7 +368,8 @@ TEST_F(ConfigTest, BuiltInValuesStartTheGameWithoutTheRemoteOrAnalyticsServices)
   config->StartWithBuiltInValues();
   EXPECT_TRUE(steps.empty());
   frames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{std::string("ads ") + Kelu::BuildSettings::DEFAULT_AD_APP_KEY, "main scenes"}));
   EXPECT_TRUE(Kelu::Preference::Exists());
   EXPECT_TRUE(config->Initialized);
   EXPECT_FLOAT_EQ(config->FirstInterstitialCappingTime, 30.f);

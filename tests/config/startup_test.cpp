@@ -120,7 +120,8 @@ class DesktopStartupTest : public ServicesTest {
   std::vector<std::string> events() const {
     std::vector<std::string> out;
     for (const json& line : analyticsLines())
-      if (line.contains("name")) out.push_back(line["service"].get<std::string>() + " " + line["name"].get<std::string>());
+      if (line.contains("name"))
+        out.push_back(line["service"].get<std::string>() + " " + line["name"].get<std::string>());
     return out;
   }
   std::shared_ptr<eng::DesktopAnalytics> analytics = std::make_shared<eng::DesktopAnalytics>();

@@ -11,12 +11,16 @@ using namespace Kelu;
 namespace {
 
 float Alpha(const eng::Bitmap& b, float u, float v) {
-  return b.pixel(static_cast<int>(u * static_cast<float>(b.width - 1)), static_cast<int>(v * static_cast<float>(b.height - 1))).a;
+  return b
+      .pixel(static_cast<int>(u * static_cast<float>(b.width - 1)),
+             static_cast<int>(v * static_cast<float>(b.height - 1)))
+      .a;
 }
 
 // A picture: the right size, clear corners, something solid in it and soft (anti-aliased) edges.
 ::testing::AssertionResult LooksLikeAnIcon(const eng::Bitmap& b, int size) {
-  if (b.width != size || b.height != size) return ::testing::AssertionFailure() << "size " << b.width << "x" << b.height;
+  if (b.width != size || b.height != size)
+    return ::testing::AssertionFailure() << "size " << b.width << "x" << b.height;
   for (auto [u, v] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}})
     if (Alpha(b, u, v) > 0.f) return ::testing::AssertionFailure() << "corner " << u << "," << v << " is painted";
   int solid = 0, soft = 0;
@@ -64,8 +68,10 @@ TEST(Icons, EveryCatalogueFruitHasItsOwnPictureAndBasket) {
     EXPECT_GT(Difference(fruit, unknown), 0.05f);
     EXPECT_TRUE(LooksLikeAnIcon(BasketIcon(id, 64), 64));
   }
-  ExpectAllDifferent(ids, [](const std::string& id) { return FruitIcon(id, 64); }, 0.05f);
-  ExpectAllDifferent(ids, [](const std::string& id) { return BasketIcon(id, 64); }, 0.02f);
+  ExpectAllDifferent(
+      ids, [](const std::string& id) { return FruitIcon(id, 64); }, 0.05f);
+  ExpectAllDifferent(
+      ids, [](const std::string& id) { return BasketIcon(id, 64); }, 0.02f);
 }
 
 TEST(Icons, SlicerPicturesAreRingsWithDifferentOutlines) {
@@ -81,7 +87,8 @@ TEST(Icons, SlicerPicturesAreRingsWithDifferentOutlines) {
     EXPECT_EQ(Alpha(b, 0.5f + band, 0.5f), 1.f) << "no band to the right";
     EXPECT_EQ(Alpha(b, 0.5f, 0.5f - band), 1.f) << "no band at the top";
   }
-  ExpectAllDifferent(ids, [](const std::string& id) { return SlicerIcon(id, 96); }, 0.02f);
+  ExpectAllDifferent(
+      ids, [](const std::string& id) { return SlicerIcon(id, 96); }, 0.02f);
 }
 
 TEST(Icons, BadgesAreFilledPicturesAtAnySize) {

@@ -25,7 +25,8 @@ const std::vector<std::shared_ptr<PatternData>>& Shipped() {
 std::vector<const PatternData*> Pool(int level) {
   std::vector<const PatternData*> pool;
   for (const auto& p : Shipped())
-    if ((p->minLevel == 0 || level >= p->minLevel) && (p->maxLevel == 0 || level <= p->maxLevel)) pool.push_back(p.get());
+    if ((p->minLevel == 0 || level >= p->minLevel) && (p->maxLevel == 0 || level <= p->maxLevel))
+      pool.push_back(p.get());
   return pool;
 }
 

@@ -19,8 +19,7 @@ inline std::vector<uint8_t> pbkdf2HmacSha1(std::span<const uint8_t> password, st
   const auto* pass = password.empty() ? &empty : password.data();
   const auto* s = salt.empty() ? &empty : salt.data();
   if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(pass), static_cast<int>(password.size()), s,
-                             static_cast<int>(salt.size()), iterations, static_cast<int>(length),
-                             out.data()) != 1)
+                             static_cast<int>(salt.size()), iterations, static_cast<int>(length), out.data()) != 1)
     throw std::runtime_error("PKCS5_PBKDF2_HMAC_SHA1 failed");
   return out;
 }

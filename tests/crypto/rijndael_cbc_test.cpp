@@ -45,8 +45,8 @@ TEST_F(Rijndael256Cbc, EncryptionMatchesMcryptWithPkcs7ForAllLengthsUpTo100) {
     const auto key = random(32);
     const auto iv = random(32);
     const auto plain = random(length);
-    const auto ours = encryptCbc(std::span<const uint8_t, 32>(key.data(), 32),
-                                 std::span<const uint8_t, 32>(iv.data(), 32), plain);
+    const auto ours =
+        encryptCbc(std::span<const uint8_t, 32>(key.data(), 32), std::span<const uint8_t, 32>(iv.data(), 32), plain);
     ASSERT_EQ(ours.size(), 32 * (length / 32 + 1)) << "length " << length;
     EXPECT_EQ(testhex::text(ours), testhex::text(reference::rijndael256Cbc(true, key, iv, reference::pkcs7(plain))))
         << "length " << length;
@@ -59,8 +59,8 @@ TEST_F(Rijndael256Cbc, DecryptionReadsMcryptOutput) {
     const auto iv = random(32);
     const auto plain = random(length);
     const auto cipher = reference::rijndael256Cbc(true, key, iv, reference::pkcs7(plain));
-    const auto back = decryptCbc(std::span<const uint8_t, 32>(key.data(), 32),
-                                 std::span<const uint8_t, 32>(iv.data(), 32), cipher);
+    const auto back =
+        decryptCbc(std::span<const uint8_t, 32>(key.data(), 32), std::span<const uint8_t, 32>(iv.data(), 32), cipher);
     ASSERT_TRUE(back.has_value()) << "length " << length;
     EXPECT_EQ(*back, plain);
   }
@@ -143,8 +143,14 @@ TEST(Pkcs7, PadsOneToBlockSizeBytesAndChecksStrictly) {
     std::optional<size_t> size;
   };
   const Case cases[] = {
-      {{9, 9, 9, 1}, 3}, {{9, 9, 2, 2}, 2},       {{4, 4, 4, 4}, 0},     {{9, 9, 9, 0}, std::nullopt},
-      {{9, 9, 9, 5}, std::nullopt}, {{9, 3, 2, 3}, std::nullopt}, {{9, 9, 9}, std::nullopt}, {{}, std::nullopt},
+      {{9, 9, 9, 1}, 3},
+      {{9, 9, 2, 2}, 2},
+      {{4, 4, 4, 4}, 0},
+      {{9, 9, 9, 0}, std::nullopt},
+      {{9, 9, 9, 5}, std::nullopt},
+      {{9, 3, 2, 3}, std::nullopt},
+      {{9, 9, 9}, std::nullopt},
+      {{}, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(eng::crypto::pkcs7UnpaddedSize(c.data, 4), c.size) << testhex::text(c.data);
 }

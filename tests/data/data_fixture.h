@@ -54,9 +54,7 @@ class DataTest : public testing::Test {
   }
 
   // Takes effect for the next runtime: the catalogue is read once, when the shop manager wakes.
-  void WriteCatalogue(const std::string& json) {
-    std::ofstream(assetDir_ / "ShopData.json") << json;
-  }
+  void WriteCatalogue(const std::string& json) { std::ofstream(assetDir_ / "ShopData.json") << json; }
   void UseShippedCatalogue() { useShipped_ = true; }
 
   void Start() {

@@ -36,7 +36,10 @@ TEST_F(PreferenceTest, StoredIntegersReadAsSwitchesAndCounters) {
       {{{"RatingRequestShown", 0}}, true, true, 0, false},
       // Written as floats by another build: whole ones count as their integer, others not at all.
       {{{"OPTION_SFX", 0.f}, {"OPTION_VIBRATION", 1.f}, {"PlayCount", 7.f}, {"RatingRequestShown", 1.f}},
-       false, true, 7, true},
+       false,
+       true,
+       7,
+       true},
       {{{"OPTION_SFX", -0.5f}, {"PlayCount", 2.5f}}, true, true, 0, false},
   };
   for (const Case& c : cases) {
@@ -62,9 +65,9 @@ TEST_F(PreferenceTest, MusicFollowsTheRemoteDefaultUntilThePlayerChooses) {
     bool atStart, afterConfig;
   };
   const Case cases[] = {
-      {std::nullopt, true, false, true},   // the remote default is not known at start
+      {std::nullopt, true, false, true},  // the remote default is not known at start
       {std::nullopt, false, false, false},
-      {0, true, false, false},             // a choice beats the remote default
+      {0, true, false, false},  // a choice beats the remote default
       {1, false, true, true},
       {3, false, true, true},
   };
@@ -85,12 +88,11 @@ TEST_F(PreferenceTest, SettersWriteTheirKeyAndSurviveARestart) {
   Pref().SetMusicOn(true);
   Stats().SetPlayCount(12);
   Stats().SetRatingRequestShown(true);
-  EXPECT_EQ(rt().services().preferences().entries(),
-            (KeyValueStore::Entries{{"OPTION_MUSIC", 1},
-                                    {"OPTION_SFX", 0},
-                                    {"OPTION_VIBRATION", 0},
-                                    {"PlayCount", 12},
-                                    {"RatingRequestShown", 1}}));
+  EXPECT_EQ(rt().services().preferences().entries(), (KeyValueStore::Entries{{"OPTION_MUSIC", 1},
+                                                                             {"OPTION_SFX", 0},
+                                                                             {"OPTION_VIBRATION", 0},
+                                                                             {"PlayCount", 12},
+                                                                             {"RatingRequestShown", 1}}));
   // The store is a file in the data directory; a new run reads it back.
   EXPECT_TRUE(std::filesystem::exists(dataDir_ / "prefs.json"));
   Restart();

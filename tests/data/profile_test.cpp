@@ -228,8 +228,8 @@ TEST_F(ProfileTest, TheWholeRecordSurvivesARestart) {
   EXPECT_EQ(P().StackCoin(), 45);
   EXPECT_EQ(P().BestScore(), 77);
   EXPECT_EQ(P().CharacterSkin()->id, "saw");
-  EXPECT_FALSE(P().VIP());           // the store restores it, not the file
-  EXPECT_EQ(P().FruitName(), "");    // a one-level choice
+  EXPECT_FALSE(P().VIP());         // the store restores it, not the file
+  EXPECT_EQ(P().FruitName(), "");  // a one-level choice
 }
 
 TEST_F(ProfileTest, APendingChangeIsWrittenWhenTheAppPausesOrQuits) {
@@ -289,7 +289,10 @@ TEST_F(ProfileTest, LoadRepairsWhatTheRecordLacks) {
       {R"({"level":0,"nCoins":3})", 1, {"basic", "blade"}, "basic", {"apple", "kiwi"}},
       {R"({"level":-7,"characterSkins":[],"fruits":[]})", 1, {"basic", "blade"}, "basic", {"apple", "kiwi"}},
       {R"({"characterSkin":"","characterSkins":["star","saw"]})", 1, {"star", "saw"}, "star", {"apple", "kiwi"}},
-      {R"({"level":12,"characterSkin":"saw","characterSkins":["saw"],"fruits":["plum"]})", 12, {"saw"}, "saw",
+      {R"({"level":12,"characterSkin":"saw","characterSkins":["saw"],"fruits":["plum"]})",
+       12,
+       {"saw"},
+       "saw",
        {"plum"}},
   };
   for (const Case& c : cases) {
@@ -311,7 +314,7 @@ TEST_F(ProfileTest, AnOddMemberCostsOnlyItselfNotTheRestOfTheSave) {
     const char* odd;  // one member, as another writer (or a damaged file) has it
     int coins, level;
     std::vector<Kelu::FruitStack> box;
-    bool warned;  // the member was not used, and the log says which
+    bool warned;                   // the member was not used, and the log says which
     const char* opened = nullptr;  // the first-open time, where the case sets it
   };
   const Case cases[] = {

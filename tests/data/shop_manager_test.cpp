@@ -29,7 +29,10 @@ struct Row {
 std::string List(std::initializer_list<Row> rows) {
   nlohmann::json list = nlohmann::json::array();
   for (const Row& r : rows)
-    list.push_back({{"id", r.id}, {"price", r.price}, {"image", std::string("img_") + r.id}, {"levelToUnlock", r.level},
+    list.push_back({{"id", r.id},
+                    {"price", r.price},
+                    {"image", std::string("img_") + r.id},
+                    {"levelToUnlock", r.level},
                     {"order", r.order}});
   return list.dump();
 }
@@ -95,8 +98,8 @@ TEST_F(ShopTest, UnlockableSkinNeedsStrictlyMoreCoinsAndIsNeitherOwnedNorOffered
     int count;
   };
   const Case cases[] = {
-      {0, {}, "video", 1},  {99, {}, "video", 1},        {100, {}, "p99", 2},
-      {101, {}, "p100", 3}, {101, {"p100"}, "p99", 2},   {101, {"p100", "p99", "video"}, "(none)", 0},
+      {0, {}, "video", 1},   {99, {}, "video", 1},      {100, {}, "p99", 2},
+      {101, {}, "p100", 3},  {101, {"p100"}, "p99", 2}, {101, {"p100", "p99", "video"}, "(none)", 0},
       {-5, {}, "(none)", 0},
   };
   for (const Case& c : cases) {
@@ -112,15 +115,23 @@ TEST_F(ShopTest, UnlockableSkinNeedsStrictlyMoreCoinsAndIsNeitherOwnedNorOffered
 }
 
 TEST_F(ShopTest, LevelRulesForSkins) {
-  UseCatalogue({{"l0", 0, 0, 0}, {"l10", 0, 10, 1}, {"l14", 0, 14, 2}, {"l12", 0, 12, 3}, {"l11", 0, 11, 4},
-                {"l5", 0, 5, 5}, {"l6", 0, 6, 6}, {"l-2", 0, -2, 7}, {"top", 0, INT_MAX, 8}, {"bottom", 0, INT_MIN, 9}});
+  UseCatalogue({{"l0", 0, 0, 0},
+                {"l10", 0, 10, 1},
+                {"l14", 0, 14, 2},
+                {"l12", 0, 12, 3},
+                {"l11", 0, 11, 4},
+                {"l5", 0, 5, 5},
+                {"l6", 0, 6, 6},
+                {"l-2", 0, -2, 7},
+                {"top", 0, INT_MAX, 8},
+                {"bottom", 0, INT_MIN, 9}});
   struct Near {
     int level;
     const char* skin;
   };
-  for (const Near& n : {Near{10, "l12"}, Near{11, "l14"}, Near{13, "l14"}, Near{14, "(none)"}, Near{4, "l5"},
-                        Near{1, "(none)"}, Near{-5, "l-2"}, Near{-3, "l-2"}, Near{-2, "(none)"},
-                        Near{INT_MAX - 1, "top"}, Near{INT_MAX, "(none)"}})
+  for (const Near& n :
+       {Near{10, "l12"}, Near{11, "l14"}, Near{13, "l14"}, Near{14, "(none)"}, Near{4, "l5"}, Near{1, "(none)"},
+        Near{-5, "l-2"}, Near{-3, "l-2"}, Near{-2, "(none)"}, Near{INT_MAX - 1, "top"}, Near{INT_MAX, "(none)"}})
     EXPECT_EQ(Id(S().GetNearCharacter(n.level)), n.skin) << "near " << n.level;
 
   EXPECT_EQ(Id(S().GetItemByLevel(11)), "l11");

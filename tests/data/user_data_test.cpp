@@ -79,12 +79,8 @@ TEST(UserDataJson, RefusesOnlyTextsThatAreNotAJsonObject) {
     const char* reason;
   };
   const Case cases[] = {
-      {"", "not valid JSON"},
-      {"{\"level\":1", "not valid JSON"},
-      {"{\"level\":1} trailing", "not valid JSON"},
-      {"[1,2]", "not a JSON object"},
-      {"null", "not a JSON object"},
-      {"\"text\"", "not a JSON object"},
+      {"", "not valid JSON"},         {"{\"level\":1", "not valid JSON"}, {"{\"level\":1} trailing", "not valid JSON"},
+      {"[1,2]", "not a JSON object"}, {"null", "not a JSON object"},      {"\"text\"", "not a JSON object"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -97,9 +93,9 @@ TEST(UserDataJson, RefusesOnlyTextsThatAreNotAJsonObject) {
 TEST(UserDataJson, AMemberOfAnotherFormIsReadOrFallsBackAlone) {
   struct Case {
     const char* member;
-    const char* value;  // JSON text put in place of the sample's
+    const char* value;                      // JSON text put in place of the sample's
     std::function<void(UserData&)> expect;  // the change from the sample; none: read unchanged
-    bool lost;  // the reader reports the member as not (fully) used
+    bool lost;                              // the reader reports the member as not (fully) used
   };
   const auto level = [](int v) { return [v](UserData& d) { d.level = v; }; };
   const auto coins = [](int v) { return [v](UserData& d) { d.nCoins = v; }; };
@@ -126,8 +122,11 @@ TEST(UserDataJson, AMemberOfAnotherFormIsReadOrFallsBackAlone) {
       // The fruit box in either common pair form, integral floats included.
       {"stacks", R"([{"Key":"apple","Value":10},{"Key":"kiwi","Value":25.0}])", {}, false},
       {"stacks", R"([{"key":"apple","value":10},{"fruit":"kiwi","coins":25}])", {}, false},
-      {"stacks", R"([{"fruit":"apple","coins":10},["kiwi",3],{"fruit":"plum"},{"Key":5,"Value":1},)"
-                 R"({"fruit":"fig","coins":0.5},{"Key":"kiwi","Value":25}])", {}, true},
+      {"stacks",
+       R"([{"fruit":"apple","coins":10},["kiwi",3],{"fruit":"plum"},{"Key":5,"Value":1},)"
+       R"({"fruit":"fig","coins":0.5},{"Key":"kiwi","Value":25}])",
+       {},
+       true},
       {"stacks", R"({"apple":10})", box({}), true},
       // A first-open time with fractional seconds or a zone keeps its clock time.
       {"firstOpenTime", R"("2024-02-29T23:59:58.123")", {}, false},
@@ -204,12 +203,12 @@ TEST(LocalTimeText, ReadsValidDatesWithOptionalFractionAndZone) {
   for (const char* other : {"2024-12-31T23:59:59.9", "2024-12-31T23:59:59.999999999", "2024-12-31T23:59:59Z",
                             "2024-12-31T23:59:59+14", "2024-12-31T23:59:59-0800", "2024-12-31T23:59:59.5+05:30"})
     EXPECT_EQ(Kelu::ParseLocalTime(other), At("2024-12-31T23:59:59")) << other;
-  for (const char* bad : {"2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-01-01T24:00:00",
-                          "2024-01-01T00:60:00", "2024-01-01T00:00:60", "2024-01-01 00:00:00",
-                          "2024-1-01T00:00:00", "+024-01-01T00:00:00", "", "2024-01-01T00:00:00.",
-                          "2024-01-01T00:00:00.5.5", "2024-01-01T00:00:00Z ", "2024-01-01T00:00:00z",
-                          "2024-01-01T00:00:00+2:00", "2024-01-01T00:00:00+24:00", "2024-01-01T00:00:00+02:60",
-                          "2024-01-01T00:00:00+02:0", "2024-01-01T00:00:00+020", "2024-01-01T00:00:00Z+02"})
+  for (const char* bad :
+       {"2024-13-01T00:00:00", "2024-04-31T00:00:00", "2024-01-01T24:00:00", "2024-01-01T00:60:00",
+        "2024-01-01T00:00:60", "2024-01-01 00:00:00", "2024-1-01T00:00:00", "+024-01-01T00:00:00", "",
+        "2024-01-01T00:00:00.", "2024-01-01T00:00:00.5.5", "2024-01-01T00:00:00Z ", "2024-01-01T00:00:00z",
+        "2024-01-01T00:00:00+2:00", "2024-01-01T00:00:00+24:00", "2024-01-01T00:00:00+02:60",
+        "2024-01-01T00:00:00+02:0", "2024-01-01T00:00:00+020", "2024-01-01T00:00:00Z+02"})
     EXPECT_FALSE(Kelu::ParseLocalTime(bad)) << bad;
   const LocalTime now = Kelu::LocalNow();
   EXPECT_EQ(Kelu::ParseLocalTime(Kelu::FormatLocalTime(now)), now);

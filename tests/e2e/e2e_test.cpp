@@ -52,7 +52,8 @@ struct GameRun : ::testing::Test {
     fs::create_directories(assets);
     const fs::path real = ZANDOR_SOURCE_DIR "/assets";
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "PatternList.json") fs::create_symlink(entry.path(), assets / entry.path().filename());
+      if (entry.path().filename() != "PatternList.json")
+        fs::create_symlink(entry.path(), assets / entry.path().filename());
     std::ofstream(assets / "PatternList.json") << patternList;
     ::setenv("ZANDOR_ASSET_DIR", assets.c_str(), 1);
   }
@@ -168,19 +169,19 @@ TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {
   int crashedIn = 0, revivedIn = 0;
   bool asked = false;
   // Hold into the wide pipe, then take the revive offer the way its button does; 40 s of play.
-  const Kelu::RunResult r = Play(Kelu::RunPlan{false, 1, 0}, 60 * 40, "150 tap 270 480\n170 down 270 480\n",
-                                 [&](eng::Engine&, long) {
-                                   Kelu::Gameplay* g = Kelu::Gameplay::Instance();
-                                   if (!g) return;
-                                   if (g->InLoseState() && !crashedIn) crashedIn = g->instanceId();
-                                   auto* scenes = Kelu::SceneManager::Instance();
-                                   auto* revive = dynamic_cast<Kelu::UIRevive*>(scenes->GetLoadedScene(Kelu::SceneID::Revive));
-                                   if (!asked && revive && revive->gameObject().activeInHierarchy() && !scenes->CurrentAction()) {
-                                     asked = true;
-                                     revive->Revive();
-                                   }
-                                   if (asked && g->InPlayState() && !revivedIn) revivedIn = g->instanceId();
-                                 });
+  const Kelu::RunResult r =
+      Play(Kelu::RunPlan{false, 1, 0}, 60 * 40, "150 tap 270 480\n170 down 270 480\n", [&](eng::Engine&, long) {
+        Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+        if (!g) return;
+        if (g->InLoseState() && !crashedIn) crashedIn = g->instanceId();
+        auto* scenes = Kelu::SceneManager::Instance();
+        auto* revive = dynamic_cast<Kelu::UIRevive*>(scenes->GetLoadedScene(Kelu::SceneID::Revive));
+        if (!asked && revive && revive->gameObject().activeInHierarchy() && !scenes->CurrentAction()) {
+          asked = true;
+          revive->Revive();
+        }
+        if (asked && g->InPlayState() && !revivedIn) revivedIn = g->instanceId();
+      });
   ASSERT_NE(crashedIn, 0);
   EXPECT_TRUE(asked);
   EXPECT_EQ(revivedIn, crashedIn);  // the same controller plays on: no reload
@@ -287,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TopCase{"LevelAtTheTop", Record(kMax, 0, 0), 0, kMax, 0, 1},
                       TopCase{"LevelWhoseLayerTargetPassesTheTop", Record(1073741810, 0, 0), 0, 1073741811, 0, 1},
                       TopCase{"ScoreAtTheTop", Record(2, 2147483600, 0), 0, 3, 0, 1},
-                      TopCase{"BalanceAtTheTopSellsAFullBox", Record(2, 0, 2147483600, {{"apple", 1000}, {"apple", 1000}}),
-                              0, 3, kMax, 1},
+                      TopCase{"BalanceAtTheTopSellsAFullBox",
+                              Record(2, 0, 2147483600, {{"apple", 1000}, {"apple", 1000}}), 0, 3, kMax, 1},
                       TopCase{"PlayCountAtTheTop", Record(2, 0, 0), kMax, 3, 0, kMax}),
     [](const auto& info) { return std::string(info.param.name); });
 

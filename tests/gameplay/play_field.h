@@ -65,9 +65,7 @@ class PlayField : public ::testing::Test {
   void Frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) Frame(dt);
   }
-  void Hold() {
-    rt().input().touchDown(0, {270.f, 480.f});
-  }
+  void Hold() { rt().input().touchDown(0, {270.f, 480.f}); }
   void Release() { rt().input().touchUp(0, {270.f, 480.f}); }
 
   TestWorld world_{"zandor-play"};

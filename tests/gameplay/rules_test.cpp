@@ -85,7 +85,8 @@ TEST_F(RulesTest, AnInRingCollarIsPassedOnlyWide) {
 
 TEST_F(RulesTest, OutRingsStayOffThePipesBeforeTheFirstTap) {
   auto p = std::make_shared<Kelu::PatternData>();
-  p->pipes = {Plain(0.45f), PipeData{0.45f, ObstacleType::OutRing, false}, PipeData{0.45f, ObstacleType::InRing, false}};
+  p->pipes = {Plain(0.45f), PipeData{0.45f, ObstacleType::OutRing, false},
+              PipeData{0.45f, ObstacleType::InRing, false}};
   g = Start({p});
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->GetLevel()->Queue()[1]->ObstacleType(), ObstacleType::None);

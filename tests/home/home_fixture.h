@@ -229,13 +229,15 @@ class HomeTest : public ::testing::Test {
   static std::vector<Kelu::CharacterSkin> Skins() {
     std::vector<Kelu::CharacterSkin> out;
     int order = 0;
-    for (const Item& i : kSkins) out.emplace_back(i.id, i.price, std::string("slicer_") + i.id, i.levelToUnlock, ++order);
+    for (const Item& i : kSkins)
+      out.emplace_back(i.id, i.price, std::string("slicer_") + i.id, i.levelToUnlock, ++order);
     return out;
   }
   static std::vector<Kelu::FruitItem> Fruits() {
     std::vector<Kelu::FruitItem> out;
     int order = 0;
-    for (const Item& i : kFruits) out.emplace_back(i.id, i.price, std::string("fruit_") + i.id, i.levelToUnlock, ++order);
+    for (const Item& i : kFruits)
+      out.emplace_back(i.id, i.price, std::string("fruit_") + i.id, i.levelToUnlock, ++order);
     return out;
   }
 
@@ -256,7 +258,8 @@ class HomeTest : public ::testing::Test {
     services->addComponent<Kelu::Analytics>();
     auto patterns = std::make_shared<Kelu::PatternList>();
     auto plain = std::make_shared<Kelu::PatternData>();
-    plain->pipes = {Kelu::PipeData{0.5f, Kelu::ObstacleType::None, false}, Kelu::PipeData{0.5f, Kelu::ObstacleType::None, false}};
+    plain->pipes = {Kelu::PipeData{0.5f, Kelu::ObstacleType::None, false},
+                    Kelu::PipeData{0.5f, Kelu::ObstacleType::None, false}};
     patterns->patterns = {plain};
     services->addComponent<Kelu::AssetManager>()->patterns = patterns;
     SceneManager::CreateDefault();

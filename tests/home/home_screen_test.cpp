@@ -50,10 +50,10 @@ TEST_P(TapOutsideControls, StartsTheLevelOnceAndClosesTheHomeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Home, TapOutsideControls,
-    ::testing::Values(StartCase{"MiddleOfTheScreen", [](const UIHome*, const UIGlobal*) { return glm::vec2(540.f, 960.f); }},
-                      StartCase{"OnTheTitle", [](const UIHome* h, const UIGlobal*) { return HomeTest::centreOf(h, "Title"); }},
-                      StartCase{"OnTheCoinCounter",
-                                [](const UIHome*, const UIGlobal* g) { return HomeTest::centreOf(g, "Pill"); }}),
+    ::testing::Values(
+        StartCase{"MiddleOfTheScreen", [](const UIHome*, const UIGlobal*) { return glm::vec2(540.f, 960.f); }},
+        StartCase{"OnTheTitle", [](const UIHome* h, const UIGlobal*) { return HomeTest::centreOf(h, "Title"); }},
+        StartCase{"OnTheCoinCounter", [](const UIHome*, const UIGlobal* g) { return HomeTest::centreOf(g, "Pill"); }}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTest, ATapWhileTheScreenStillFadesInStartsPlayAndTheScreenClosesAfterItsEntrance) {
@@ -104,39 +104,38 @@ TEST_P(HomeButtons, APressRunsTheButtonAndDoesNotStartPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Home, HomeButtons,
-    ::testing::Values(
-        ButtonCase{"SettingsButton",
-                   [](HomeTest& t) {
-                     EXPECT_EQ(t.popupIds(), std::vector<SceneID>{SceneID::Settings});
-                     EXPECT_TRUE(HomeTest::events().empty());
-                   }},
-        ButtonCase{"RateButton",
-                   [](HomeTest& t) {
-                     EXPECT_EQ(t.popupIds(), std::vector<SceneID>{SceneID::Rate});
-                     EXPECT_EQ(HomeTest::events(), Strings{"button_click_rate"});
-                   }},
-        ButtonCase{"SocialButton",
-                   [](HomeTest& t) {
-                     // The app link first, then the web page as its fallback.
-                     EXPECT_EQ(t.device_->urls,
-                               (Strings{Kelu::BuildSettings::SOCIAL_PAGE_APP_LINK, Kelu::BuildSettings::SOCIAL_PAGE_WEB_URL}));
-                     EXPECT_EQ(HomeTest::events(), Strings{"button_click_facebook"});
-                     EXPECT_TRUE(t.popupIds().empty());
-                   }},
-        ButtonCase{"SlicerShopButton",
-                   [](HomeTest& t) {
-                     auto* shop = t.screen<SceneStandIn>(SceneID::SlicerShop);
-                     ASSERT_NE(shop, nullptr);
-                     EXPECT_TRUE(t.visible(SceneID::SlicerShop));
-                     EXPECT_EQ(shop->inits, 1);
-                   }},
-        ButtonCase{"FruitShopButton",
-                   [](HomeTest& t) {
-                     auto* shop = t.screen<SceneStandIn>(SceneID::FruitShop);
-                     ASSERT_NE(shop, nullptr);
-                     EXPECT_TRUE(t.visible(SceneID::FruitShop));
-                     EXPECT_EQ(shop->inits, 1);
-                   }}),
+    ::testing::Values(ButtonCase{"SettingsButton",
+                                 [](HomeTest& t) {
+                                   EXPECT_EQ(t.popupIds(), std::vector<SceneID>{SceneID::Settings});
+                                   EXPECT_TRUE(HomeTest::events().empty());
+                                 }},
+                      ButtonCase{"RateButton",
+                                 [](HomeTest& t) {
+                                   EXPECT_EQ(t.popupIds(), std::vector<SceneID>{SceneID::Rate});
+                                   EXPECT_EQ(HomeTest::events(), Strings{"button_click_rate"});
+                                 }},
+                      ButtonCase{"SocialButton",
+                                 [](HomeTest& t) {
+                                   // The app link first, then the web page as its fallback.
+                                   EXPECT_EQ(t.device_->urls, (Strings{Kelu::BuildSettings::SOCIAL_PAGE_APP_LINK,
+                                                                       Kelu::BuildSettings::SOCIAL_PAGE_WEB_URL}));
+                                   EXPECT_EQ(HomeTest::events(), Strings{"button_click_facebook"});
+                                   EXPECT_TRUE(t.popupIds().empty());
+                                 }},
+                      ButtonCase{"SlicerShopButton",
+                                 [](HomeTest& t) {
+                                   auto* shop = t.screen<SceneStandIn>(SceneID::SlicerShop);
+                                   ASSERT_NE(shop, nullptr);
+                                   EXPECT_TRUE(t.visible(SceneID::SlicerShop));
+                                   EXPECT_EQ(shop->inits, 1);
+                                 }},
+                      ButtonCase{"FruitShopButton",
+                                 [](HomeTest& t) {
+                                   auto* shop = t.screen<SceneStandIn>(SceneID::FruitShop);
+                                   ASSERT_NE(shop, nullptr);
+                                   EXPECT_TRUE(t.visible(SceneID::FruitShop));
+                                   EXPECT_EQ(shop->inits, 1);
+                                 }}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.button); });
 
 // ---- Back key ---------------------------------------------------------------------------------------
@@ -285,7 +284,7 @@ TEST_F(HomeTest, TheFruitShopHandsOverTheFruitsWhoseLevelIsReached) {
   StartGame([](Kelu::Profile& p) { p.SetLevel(5); });
   ASSERT_FALSE(profile->FruitOwned("watermelon"));
   home->FruitShop();
-  EXPECT_TRUE(profile->FruitOwned("watermelon"));    // unlocks at 5
+  EXPECT_TRUE(profile->FruitOwned("watermelon"));   // unlocks at 5
   EXPECT_FALSE(profile->FruitOwned("strawberry"));  // unlocks at 6
   EXPECT_TRUE(profile->FruitOwned("apple"));
   settle();

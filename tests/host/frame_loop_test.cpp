@@ -25,7 +25,9 @@ namespace {
 class LevelsApp : public eng::App {
  public:
   LevelsApp(int levels, long levelFrames) : levels_(levels), levelFrames_(levelFrames) {}
-  void start(eng::Runtime& runtime) override { runtime.scenes().registerScene("Empty", [](eng::Scene&) {}); }
+  void start(eng::Runtime& runtime) override {
+    runtime.scenes().registerScene("Empty", [](eng::Scene&) {});
+  }
   std::string firstScene() const override { return "Empty"; }
   void afterFrame(eng::Runtime&) override { ++frames; }
   bool finished(eng::Runtime&) const override { return levels_ > 0 && frames >= levels_ * levelFrames_; }

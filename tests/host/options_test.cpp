@@ -5,7 +5,8 @@
 namespace {
 
 TEST(Options, ParsesValuesInBothForms) {
-  auto r = zandor::parseOptions({"--headless", "--frames", "120", "--dt=0.02", "--seed", "9", "--touch-script", "t.txt"});
+  auto r =
+      zandor::parseOptions({"--headless", "--frames", "120", "--dt=0.02", "--seed", "9", "--touch-script", "t.txt"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->headless);
   EXPECT_EQ(r.options->frames, 120);

@@ -36,8 +36,10 @@ class IapTest : public ::testing::Test {
 
   // A start of the game: the profile and the purchase manager, which starts the service.
   void Boot(bool restart) {
-    if (restart) world.restart();
-    else world.boot();
+    if (restart)
+      world.restart();
+    else
+      world.boot();
     ASSERT_NE(Profile::Instance(), nullptr);
     Kelu::EventManager::Instance()->Subscribe(Kelu::EventType::VipChanged,
                                               Kelu::EventHandler::Bind(this, &IapTest::OnVip));

@@ -62,7 +62,9 @@ class LocalHttpServer {
     routes_[path] = std::move(reply);
   }
 
-  std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+  std::string url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
   int port() const { return port_; }
 
   int requests(const std::string& path) const {
@@ -119,9 +121,10 @@ class LocalHttpServer {
       held_.push_back(client);
       return;
     }
-    const std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
-                             "\r\nContent-Type: application/json\r\nContent-Length: " +
-                             std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    const std::string text =
+        "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(reply.body.size()) +
+        "\r\nConnection: close\r\n\r\n" + reply.body;
     size_t sent = 0;
     while (sent < text.size()) {
       const ssize_t n = ::send(client, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);

@@ -56,8 +56,7 @@ double pointSegmentDistance(glm::dvec3 p, glm::dvec3 a, glm::dvec3 b) {
 double distanceTo(const ConvexShape& s, glm::dvec3 p) {
   const glm::dvec3 c(s.center), u(s.axis);
   switch (s.kind) {
-    case ShapeKind::Sphere:
-      return std::max(0.0, glm::length(p - c) - s.radius);
+    case ShapeKind::Sphere: return std::max(0.0, glm::length(p - c) - s.radius);
     case ShapeKind::Box: {
       double d2 = 0;
       for (int i = 0; i < 3; ++i) {
@@ -67,7 +66,8 @@ double distanceTo(const ConvexShape& s, glm::dvec3 p) {
       return std::sqrt(d2);
     }
     case ShapeKind::Capsule:
-      return std::max(0.0, pointSegmentDistance(p, c - u * double(s.halfHeight), c + u * double(s.halfHeight)) - s.radius);
+      return std::max(0.0,
+                      pointSegmentDistance(p, c - u * double(s.halfHeight), c + u * double(s.halfHeight)) - s.radius);
     case ShapeKind::Cylinder: {
       const double along = glm::dot(p - c, u);
       const double across = glm::length((p - c) - u * along);
@@ -106,7 +106,8 @@ bool boxesOverlap(const ConvexShape& a, const ConvexShape& b) {
 double segmentDistance(glm::dvec3 p1, glm::dvec3 q1, glm::dvec3 p2, glm::dvec3 q2) {
   double best = 1e30;
   constexpr int kSamples = 2000;
-  for (int i = 0; i <= kSamples; ++i) best = std::min(best, pointSegmentDistance(p1 + (q1 - p1) * (double(i) / kSamples), p2, q2));
+  for (int i = 0; i <= kSamples; ++i)
+    best = std::min(best, pointSegmentDistance(p1 + (q1 - p1) * (double(i) / kSamples), p2, q2));
   return best;
 }
 
@@ -116,7 +117,8 @@ struct Tally {
 };
 
 // Runs `trials` random cases; `truth` gives the signed clearance (negative: overlapping).
-void check(const char* name, int trials, uint64_t seed, const std::function<void(Random&, ConvexShape&, ConvexShape&)>& make,
+void check(const char* name, int trials, uint64_t seed,
+           const std::function<void(Random&, ConvexShape&, ConvexShape&)>& make,
            const std::function<double(const ConvexShape&, const ConvexShape&)>& clearance, double undecided) {
   SCOPED_TRACE(name);
   Random r(seed);
@@ -142,12 +144,16 @@ void check(const char* name, int trials, uint64_t seed, const std::function<void
 TEST(Gjk, SphereAgainstEveryKindMatchesPointDistance) {
   for (const ShapeKind kind : {ShapeKind::Box, ShapeKind::Capsule, ShapeKind::Cylinder}) {
     check(
-        kind == ShapeKind::Box ? "box" : kind == ShapeKind::Capsule ? "capsule" : "cylinder", 4000, 7 + int(kind),
+        kind == ShapeKind::Box       ? "box"
+        : kind == ShapeKind::Capsule ? "capsule"
+                                     : "cylinder",
+        4000, 7 + int(kind),
         [kind](Random& r, ConvexShape& a, ConvexShape& b) {
           a = kind == ShapeKind::Box ? randomBox(r) : randomRound(r, kind);
           b = makeSphere(r.insideUnitSphere() * 1.4f, r.range(0.f, 0.7f));
         },
-        [](const ConvexShape& a, const ConvexShape& b) { return distanceTo(a, glm::dvec3(b.center)) - b.radius; }, 1e-4);
+        [](const ConvexShape& a, const ConvexShape& b) { return distanceTo(a, glm::dvec3(b.center)) - b.radius; },
+        1e-4);
   }
 }
 
@@ -180,8 +186,8 @@ TEST(Gjk, CapsuleAgainstCapsuleMatchesSegmentDistance) {
       },
       [](const ConvexShape& a, const ConvexShape& b) {
         const glm::dvec3 ca(a.center), ua(a.axis), cb(b.center), ub(b.axis);
-        return segmentDistance(ca - ua * double(a.halfHeight), ca + ua * double(a.halfHeight), cb - ub * double(b.halfHeight),
-                               cb + ub * double(b.halfHeight)) -
+        return segmentDistance(ca - ua * double(a.halfHeight), ca + ua * double(a.halfHeight),
+                               cb - ub * double(b.halfHeight), cb + ub * double(b.halfHeight)) -
                a.radius - b.radius;
       },
       1e-3);

@@ -10,14 +10,14 @@ namespace {
 
 Collider* addRandomVolume(Object* o, Random& r) {
   switch (r.range(0, 4)) {
-    case 0:
-      return o->addComponent<SphereCollider>(r.insideUnitSphere() * 0.2f, r.range(0.1f, 0.5f));
+    case 0: return o->addComponent<SphereCollider>(r.insideUnitSphere() * 0.2f, r.range(0.1f, 0.5f));
     case 1:
-      return o->addComponent<BoxCollider>(glm::vec3(0.f), glm::vec3(r.range(0.1f, 0.8f), r.range(0.1f, 0.8f), r.range(0.1f, 0.8f)));
+      return o->addComponent<BoxCollider>(glm::vec3(0.f),
+                                          glm::vec3(r.range(0.1f, 0.8f), r.range(0.1f, 0.8f), r.range(0.1f, 0.8f)));
     case 2:
-      return o->addComponent<CapsuleCollider>(glm::vec3(0.f), r.range(0.05f, 0.3f), r.range(0.2f, 1.5f), Axis(r.range(0, 3)));
-    default:
-      return o->addComponent<CylinderCollider>(glm::vec3(0.f), r.range(0.1f, 0.5f), r.range(0.1f, 1.f));
+      return o->addComponent<CapsuleCollider>(glm::vec3(0.f), r.range(0.05f, 0.3f), r.range(0.2f, 1.5f),
+                                              Axis(r.range(0, 3)));
+    default: return o->addComponent<CylinderCollider>(glm::vec3(0.f), r.range(0.1f, 0.5f), r.range(0.1f, 1.f));
   }
 }
 
@@ -40,7 +40,8 @@ TEST_F(PhysicsTest, KeptPairsMatchTestingEveryPairDirectly) {
   // Spread along a column, then a wall, then a floor, so the sweep runs along every axis.
   const glm::vec3 spreads[] = {{2, 12, 2}, {12, 4, 1}, {2, 2, 12}};
   auto place = [&](Collider* c, glm::vec3 spread) {
-    c->transform().setPosition({r.range(-spread.x, spread.x), r.range(-spread.y, spread.y), r.range(-spread.z, spread.z)});
+    c->transform().setPosition(
+        {r.range(-spread.x, spread.x), r.range(-spread.y, spread.y), r.range(-spread.z, spread.z)});
   };
   int touching = 0;
   for (int frame = 0; frame < 60; ++frame) {

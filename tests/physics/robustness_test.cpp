@@ -105,24 +105,18 @@ class Probe : public Component {
     Object* target = (*chaosPool)[static_cast<std::size_t>(r.range(0, int(chaosPool->size())))].get();
     if (!target || target->destroyPending()) return;
     switch (r.range(0, 6)) {
-      case 0:
-        target->setActive(!target->activeSelf());
-        break;
+      case 0: target->setActive(!target->activeSelf()); break;
       case 1: {
         Collider* c = target->getComponent<Collider>();
         c->setEnabled(!c->enabled());
         break;
       }
-      case 2:
-        destroy(target);
-        break;
+      case 2: destroy(target); break;
       case 3:
         // May free this very component: nothing of it may be touched afterwards.
         Runtime::current().destroyObjectNow(target);
         return;
-      default:
-        target->transform().setPosition(r.insideUnitSphere() * 1.5f);
-        break;
+      default: target->transform().setPosition(r.insideUnitSphere() * 1.5f); break;
     }
   }
 };
@@ -139,18 +133,10 @@ TEST_F(PhysicsTest, HookOrderStaysSoundWhileHooksUpsetTheScene) {
     Object* o = Object::create("o" + std::to_string(i));
     o->transform().setPosition(random.insideUnitSphere() * 1.5f);
     switch (i % 4) {
-      case 0:
-        o->addComponent<SphereCollider>(glm::vec3(0.f), 0.4f);
-        break;
-      case 1:
-        o->addComponent<BoxCollider>(glm::vec3(0.f), glm::vec3(0.6f));
-        break;
-      case 2:
-        o->addComponent<CapsuleCollider>(glm::vec3(0.f), 0.2f, 1.f, Axis::X);
-        break;
-      default:
-        o->addComponent<CylinderCollider>(glm::vec3(0.f), 0.3f, 0.6f);
-        break;
+      case 0: o->addComponent<SphereCollider>(glm::vec3(0.f), 0.4f); break;
+      case 1: o->addComponent<BoxCollider>(glm::vec3(0.f), glm::vec3(0.6f)); break;
+      case 2: o->addComponent<CapsuleCollider>(glm::vec3(0.f), 0.2f, 1.f, Axis::X); break;
+      default: o->addComponent<CylinderCollider>(glm::vec3(0.f), 0.3f, 0.6f); break;
     }
     o->addComponent<Probe>();
     return Ref<Object>(o);

@@ -52,14 +52,11 @@ Collider* build(const ShapeCase& s, glm::vec3 offset) {
   o->transform().setLocalEulerAngles(s.euler);
   o->transform().setLocalScale(s.scale);
   switch (s.kind) {
-    case ShapeCase::Kind::Sphere:
-      return o->addComponent<SphereCollider>(glm::vec3(0.f), s.radius);
-    case ShapeCase::Kind::Box:
-      return o->addComponent<BoxCollider>(glm::vec3(0.f), s.size);
+    case ShapeCase::Kind::Sphere: return o->addComponent<SphereCollider>(glm::vec3(0.f), s.radius);
+    case ShapeCase::Kind::Box: return o->addComponent<BoxCollider>(glm::vec3(0.f), s.size);
     case ShapeCase::Kind::Capsule:
       return o->addComponent<CapsuleCollider>(glm::vec3(0.f), s.radius, s.height, s.direction);
-    case ShapeCase::Kind::Cylinder:
-      return o->addComponent<CylinderCollider>(glm::vec3(0.f), s.radius, s.height);
+    case ShapeCase::Kind::Cylinder: return o->addComponent<CylinderCollider>(glm::vec3(0.f), s.radius, s.height);
   }
   return nullptr;
 }
@@ -95,7 +92,8 @@ std::vector<Contact> contacts() {
       {"sphere by capsule cap", upright, sphere(glm::vec3(0, 0.75f, 0) + capEdge * 0.75f, 0.5f), capEdge},
       {"crossed capsules", capsule({0, 0, 0}, 0.25f, 2.f, Axis::X), capsule({0, 0.5f, 0}, 0.25f, 2.f, Axis::Z), y},
       {"capsule beside box", unitBox, capsule({0.75f, 0, 0}, 0.25f, 2.f, Axis::Y), x},
-      {"capsule turned onto x", sphere({0, 0, 0}, 0.5f), capsule({1.5f, 0, 0}, 0.25f, 2.f, Axis::Y).turned({0, 0, 90}), x},
+      {"capsule turned onto x", sphere({0, 0, 0}, 0.5f), capsule({1.5f, 0, 0}, 0.25f, 2.f, Axis::Y).turned({0, 0, 90}),
+       x},
       {"capsule stretched along its axis", capsule({0, 0, 0}, 0.25f, 2.f, Axis::Z).scaled({1, 1, 2}),
        sphere({0, 0, 2.5f}, 0.5f), z},
       {"sphere over cylinder top", can, sphere({0, 1, 0}, 0.5f), y},
@@ -133,8 +131,8 @@ TEST_F(PhysicsTest, EveryShapePairOverlapsJustInsideAndMissesJustOutside) {
       const glm::vec3 offset(20.f * float(++slot), 300.f, -40.f);
       ShapeCase b = c.b;
       b.pos += c.away * (inside ? -kMargin : kMargin);
-      placed.push_back({std::string(c.name) + (inside ? " (inside)" : " (outside)"), inside, build(c.a, offset),
-                        build(b, offset)});
+      placed.push_back(
+          {std::string(c.name) + (inside ? " (inside)" : " (outside)"), inside, build(c.a, offset), build(b, offset)});
     }
   }
   step();

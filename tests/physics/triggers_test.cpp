@@ -105,8 +105,8 @@ struct Leave {
   const char* name;
   std::function<void(Object* leaver, Collider* c)> leave;
   std::function<void(Object* leaver, Collider* c)> comeBack;  // null: gone for good
-  Lines atOnce;         // hooks run by `leave` itself
-  Lines withNextFrame;  // hooks run by the following frame
+  Lines atOnce;                                               // hooks run by `leave` itself
+  Lines withNextFrame;                                        // hooks run by the following frame
 };
 }  // namespace
 
@@ -121,12 +121,21 @@ TEST_F(PhysicsTest, ColliderLeavingTheWorldEndsItsPairs) {
     return a;
   };
   const std::vector<Leave> cases = {
-      {"collider disabled", [](Object*, Collider* c) { c->setEnabled(false); },
-       [](Object*, Collider* c) { c->setEnabled(true); }, bothExit, {}},
-      {"object deactivated", [](Object* o, Collider*) { o->setActive(false); }, [](Object* o, Collider*) { o->setActive(true); },
-       otherExits, {}},
-      {"parent deactivated", [](Object* o, Collider*) { o->parent()->setActive(false); },
-       [](Object* o, Collider*) { o->parent()->setActive(true); }, otherExits, {}},
+      {"collider disabled",
+       [](Object*, Collider* c) { c->setEnabled(false); },
+       [](Object*, Collider* c) { c->setEnabled(true); },
+       bothExit,
+       {}},
+      {"object deactivated",
+       [](Object* o, Collider*) { o->setActive(false); },
+       [](Object* o, Collider*) { o->setActive(true); },
+       otherExits,
+       {}},
+      {"parent deactivated",
+       [](Object* o, Collider*) { o->parent()->setActive(false); },
+       [](Object* o, Collider*) { o->parent()->setActive(true); },
+       otherExits,
+       {}},
       {"object destroyed", [](Object* o, Collider*) { destroy(o); }, nullptr, {}, then(stays, otherExits)},
       {"parent destroyed", [](Object* o, Collider*) { destroy(o->parent()); }, nullptr, {}, then(stays, otherExits)},
       {"collider destroyed", [](Object*, Collider* c) { destroy(c); }, nullptr, {}, then(stays, bothExit)},

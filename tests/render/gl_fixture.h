@@ -30,12 +30,12 @@ inline Rgba rgbaAt(const Image& image, int x, int yFromBottom) {
 }
 
 // Expects the pixel (from the bottom left) to be `expected` within `tolerance` per channel.
-#define EXPECT_PIXEL(image, x, y, R, G, B, tolerance)                                              \
-  do {                                                                                             \
-    const ::render_test::Rgba px_ = ::render_test::rgbaAt(image, x, y);                            \
-    EXPECT_NEAR(px_.r, R, tolerance) << "red at " << (x) << "," << (y);                            \
-    EXPECT_NEAR(px_.g, G, tolerance) << "green at " << (x) << "," << (y);                          \
-    EXPECT_NEAR(px_.b, B, tolerance) << "blue at " << (x) << "," << (y);                           \
+#define EXPECT_PIXEL(image, x, y, R, G, B, tolerance)                     \
+  do {                                                                    \
+    const ::render_test::Rgba px_ = ::render_test::rgbaAt(image, x, y);   \
+    EXPECT_NEAR(px_.r, R, tolerance) << "red at " << (x) << "," << (y);   \
+    EXPECT_NEAR(px_.g, G, tolerance) << "green at " << (x) << "," << (y); \
+    EXPECT_NEAR(px_.b, B, tolerance) << "blue at " << (x) << "," << (y);  \
   } while (0)
 
 class GlScene : public ::testing::Test {
@@ -70,7 +70,8 @@ class GlScene : public ::testing::Test {
     cam->backgroundColor = clear;
     return cam;
   }
-  Object* place(const MeshPtr& mesh, const MaterialPtr& material, glm::vec3 position, glm::vec3 scale = glm::vec3(1.f)) {
+  Object* place(const MeshPtr& mesh, const MaterialPtr& material, glm::vec3 position,
+                glm::vec3 scale = glm::vec3(1.f)) {
     Object* o = Object::create("Thing");
     o->transform().setPosition(position);
     o->transform().setLocalScale(scale);

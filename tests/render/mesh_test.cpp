@@ -53,7 +53,8 @@ TEST(MeshBuilders, ShareVerticesAndFaceOutwardClockwise) {
     centre /= static_cast<float>(m.positions.size());
     int inward = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-      const glm::vec3 a = m.positions[m.indices[i]], bb = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+      const glm::vec3 a = m.positions[m.indices[i]], bb = m.positions[m.indices[i + 1]],
+                      c = m.positions[m.indices[i + 2]];
       // Clockwise seen from the front: (b - a) x (c - a) points out of the front face.
       const glm::vec3 face = glm::cross(bb - a, c - a);
       ASSERT_GT(glm::length(face), 0.f) << b.name << " degenerate triangle " << i / 3;
@@ -69,7 +70,9 @@ TEST(MeshBuilders, ShareVerticesAndFaceOutwardClockwise) {
     if (b.closed) {
       // Closed: every edge is used once in each direction (positions compared, seams aside).
       std::map<std::pair<std::tuple<float, float, float>, std::tuple<float, float, float>>, int> edges;
-      auto key = [](glm::vec3 v) { return std::make_tuple(std::round(v.x * 1e4f), std::round(v.y * 1e4f), std::round(v.z * 1e4f)); };
+      auto key = [](glm::vec3 v) {
+        return std::make_tuple(std::round(v.x * 1e4f), std::round(v.y * 1e4f), std::round(v.z * 1e4f));
+      };
       for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
         for (int e = 0; e < 3; ++e) {
           const glm::vec3 p = m.positions[m.indices[i + e]], q = m.positions[m.indices[i + (e + 1) % 3]];

@@ -206,9 +206,9 @@ TEST_F(ParticleTest, EmitterShapesPlaceAndAimParticles) {
     EmitterShape shape;
     float thickness;
   };
-  for (const Case c : {Case{EmitterShape::Sphere, 0.f}, Case{EmitterShape::Sphere, 1.f},
-                       Case{EmitterShape::Hemisphere, 0.f}, Case{EmitterShape::Cone, 1.f},
-                       Case{EmitterShape::Circle, 0.f}}) {
+  for (const Case c :
+       {Case{EmitterShape::Sphere, 0.f}, Case{EmitterShape::Sphere, 1.f}, Case{EmitterShape::Hemisphere, 0.f},
+        Case{EmitterShape::Cone, 1.f}, Case{EmitterShape::Circle, 0.f}}) {
     ParticleSystem* ps = make();
     ps->main.playOnAwake = false;
     ps->main.startSpeed = 1.f;

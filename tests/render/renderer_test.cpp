@@ -38,7 +38,7 @@ TEST_F(GlScene, ReadPixelsReturnsRowsTopDown) {
   orthoCamera();
   place(meshes::quad({2.f, 1.f}).toMesh(), unlit(colors::red), {0, 0.5f, 0});  // the upper half
   const Image image = frame();
-  EXPECT_EQ(image.pixel(32, 4), colors::red);    // top rows
+  EXPECT_EQ(image.pixel(32, 4), colors::red);     // top rows
   EXPECT_EQ(image.pixel(32, 60), colors::black);  // bottom rows
 }
 
@@ -142,8 +142,14 @@ TEST_F(GlScene, HiddenRenderersDoNotDraw) {
          parent->setActive(false);
        }},
       {"layer outside the camera's mask", [](Object& o) { o.setLayer(5); }},
-      {"outside the view", [](Object& o) { o.transform().setPosition({5, 0, 0}); }},
-      {"behind the camera", [](Object& o) { o.transform().setPosition({0, 0, -20}); }},
+      {"outside the view",
+       [](Object& o) {
+         o.transform().setPosition({5, 0, 0});
+       }},
+      {"behind the camera",
+       [](Object& o) {
+         o.transform().setPosition({0, 0, -20});
+       }},
       {"no material", [](Object& o) { o.getComponent<MeshRenderer>()->setSharedMaterial(nullptr); }},
   };
   for (const Case& c : cases) {
@@ -259,7 +265,7 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
                alphaOnly);
   };
   quad(0, 0, 64, 16, Color(1, 1, 1, 0.5f), kWhiteTexture, false);  // half white over green
-  quad(0, 16, 64, 32, Color(1, 1, 1, 1), font, true);            // coverage from the red channel
+  quad(0, 16, 64, 32, Color(1, 1, 1, 1), font, true);              // coverage from the red channel
   quad(0, 32, 32, 48, Color(1, 1, 1, 1), sprite, false);
   renderer().setOverlay(&ui);
   const Image image = frame();

@@ -113,10 +113,9 @@ TEST_F(SaveToolTest, EncodeWritesAFileTheGameReadsInItsOwnForm) {
   EXPECT_EQ(text.find('\n'), std::string::npos);
   auto json = Kelu::SaveFile::Decipher(text, Kelu::BuildSettings::PASSPHASE);
   ASSERT_TRUE(json);
-  EXPECT_EQ(*json,
-            R"({"nCoins":30,"characterSkin":"","characterSkins":[],"fruits":[],"shownInShopItems":[],)"
-            R"("shownInCompleteItems":[],"stacks":[{"fruit":"kiwi","coins":5}],"level":4,"score":0,)"
-            R"("bestScore":0,"firstOpenTime":"2023-06-01T08:30:00","fruitCount":1})");
+  EXPECT_EQ(*json, R"({"nCoins":30,"characterSkin":"","characterSkins":[],"fruits":[],"shownInShopItems":[],)"
+                   R"("shownInCompleteItems":[],"stacks":[{"fruit":"kiwi","coins":5}],"level":4,"score":0,)"
+                   R"("bestScore":0,"firstOpenTime":"2023-06-01T08:30:00","fruitCount":1})");
   // What decode prints encodes back to the same record.
   const Result decoded = Run({"decode", (dir_ / "save.dat").string()});
   ASSERT_EQ(decoded.status, 0);

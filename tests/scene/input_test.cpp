@@ -43,8 +43,8 @@ TEST(Input, QuickTapsAreNeverLost) {
     in.beginFrame();
     phases.push_back(in.touchCount() ? in.touch(0).phase : TouchPhase::Stationary);
   }
-  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
-                                             TouchPhase::Stationary}));
+  EXPECT_EQ(phases,
+            (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Stationary}));
   in.backKey();
   in.beginFrame();
   EXPECT_TRUE(in.backPressed());

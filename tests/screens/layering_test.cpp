@@ -13,7 +13,9 @@ class LayeringTest : public ScreensTest {
   static int order(const eng::Component& c) { return c.gameObject().getComponentInParent<eng::Canvas>()->sortOrder(); }
   // What a touch at this screen point lands on (1080 x 1920 screen).
   eng::Graphic* hit(glm::vec2 p) { return ui.raycast(p); }
-  static eng::Graphic* imageOf(const Kelu::SceneBase* s) { return s->gameObject().getComponentInChildren<eng::UiImage>(); }
+  static eng::Graphic* imageOf(const Kelu::SceneBase* s) {
+    return s->gameObject().getComponentInChildren<eng::UiImage>();
+  }
 
   const glm::vec2 centre{540.f, 960.f};
   const glm::vec2 corner{40.f, 40.f};

@@ -8,7 +8,9 @@ class FlyingPopupTest : public ScreensTest {
  protected:
   FlyingPopupTest() { option("Settings", {.kind = Kind::Popup, .flying = true}); }
   float y() { return popup(SceneID::Settings)->gameObject().transform().localPosition().y; }
-  Kelu::PopupFlyingAnimation* flight() { return popup(SceneID::Settings)->gameObject().getComponent<Kelu::PopupFlyingAnimation>(); }
+  Kelu::PopupFlyingAnimation* flight() {
+    return popup(SceneID::Settings)->gameObject().getComponent<Kelu::PopupFlyingAnimation>();
+  }
 };
 
 TEST_F(FlyingPopupTest, FliesInEasedOutAndTheNextRequestStartsOnlyAfterTheLastTick) {

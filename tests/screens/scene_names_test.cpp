@@ -13,13 +13,20 @@ TEST(SceneNames, NameForEveryIdAndInvalidOnesOutsideTheScreens) {
     const char* name;
   };
   const Case cases[] = {
-      {SceneID::GameManager, "InvalidScene"}, {SceneID::Gameplay, "Gameplay"},
-      {SceneID::Home, "Home"},                {SceneID::SlicerShop, "SlicerShop"},
-      {SceneID::FruitShop, "FruitShop"},      {SceneID::Rate, "Rate"},
-      {SceneID::Revive, "Revive"},            {SceneID::Exit, "Exit"},
-      {SceneID::Complete, "Complete"},        {SceneID::GlobalUI, "GlobalUI"},
-      {SceneID::Settings, "Settings"},        {SceneID::END, "InvalidScene"},
-      {static_cast<SceneID>(-1), "InvalidScene"}, {static_cast<SceneID>(12), "InvalidScene"},
+      {SceneID::GameManager, "InvalidScene"},
+      {SceneID::Gameplay, "Gameplay"},
+      {SceneID::Home, "Home"},
+      {SceneID::SlicerShop, "SlicerShop"},
+      {SceneID::FruitShop, "FruitShop"},
+      {SceneID::Rate, "Rate"},
+      {SceneID::Revive, "Revive"},
+      {SceneID::Exit, "Exit"},
+      {SceneID::Complete, "Complete"},
+      {SceneID::GlobalUI, "GlobalUI"},
+      {SceneID::Settings, "Settings"},
+      {SceneID::END, "InvalidScene"},
+      {static_cast<SceneID>(-1), "InvalidScene"},
+      {static_cast<SceneID>(12), "InvalidScene"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SceneManager::GetSceneName(c.id), c.name) << static_cast<int>(c.id);
@@ -33,9 +40,14 @@ TEST(SceneNames, IdForNameIsExactAndCaseSensitive) {
     SceneID id;
   };
   const Case cases[] = {
-      {"Home", SceneID::Home},        {"home", SceneID::END},         {"HOME", SceneID::END},
-      {"GameManager", SceneID::GameManager}, {"Settings", SceneID::Settings}, {"Home ", SceneID::END},
-      {"", SceneID::END},            {"InvalidScene", SceneID::END},
+      {"Home", SceneID::Home},
+      {"home", SceneID::END},
+      {"HOME", SceneID::END},
+      {"GameManager", SceneID::GameManager},
+      {"Settings", SceneID::Settings},
+      {"Home ", SceneID::END},
+      {"", SceneID::END},
+      {"InvalidScene", SceneID::END},
   };
   for (const Case& c : cases) EXPECT_EQ(SceneManager::GetSceneID(c.name), c.id) << '"' << c.name << '"';
   EXPECT_EQ(static_cast<int>(SceneManager::GetSceneID("Home")), 2);

@@ -150,7 +150,8 @@ TEST_F(ScreensTest, RequestsForAssetsThatCannotGiveAScreenEndWithALogLine) {
   const Case cases[] = {
       {SceneID::Revive, 1, "error: [SceneManager] Scene 'Revive' is not a registered scene asset; request ended"},
       {SceneID::FruitShop, 2, "error: [SceneManager] Scene 'FruitShop' holds no screen; request ended"},
-      {SceneID::GameManager, 1, "error: [SceneManager] Scene 'InvalidScene' is not a registered scene asset; request ended"},
+      {SceneID::GameManager, 1,
+       "error: [SceneManager] Scene 'InvalidScene' is not a registered scene asset; request ended"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SceneManager::GetSceneName(c.id) + " / " + std::to_string(static_cast<int>(c.id)));

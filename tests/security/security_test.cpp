@@ -23,15 +23,16 @@ std::span<const uint8_t> bytesOf(std::string_view s) { return {reinterpret_cast<
 // Base64 through OpenSSL, so the envelope is checked against code that is not ours.
 std::string referenceEncode(std::span<const uint8_t> data) {
   std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
 
 std::vector<uint8_t> referenceDecode(std::string_view text) {
   std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
+  const int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) throw std::runtime_error("EVP_DecodeBlock failed");
   size_t padding = 0;
   while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
@@ -62,8 +63,8 @@ struct Opened {
 Opened referenceDecrypt(std::string_view envelope, std::string_view pass) {
   const auto all = referenceDecode(envelope);
   const std::span<const uint8_t> bytes(all);
-  const auto padded = reference::rijndael256Cbc(false, referenceKey(pass, bytes.first(32)), bytes.subspan(32, 32),
-                                                bytes.subspan(64));
+  const auto padded =
+      reference::rijndael256Cbc(false, referenceKey(pass, bytes.first(32)), bytes.subspan(32, 32), bytes.subspan(64));
   const size_t count = padded.back();
   return {all.size(), std::string(padded.begin(), padded.end() - static_cast<std::ptrdiff_t>(count))};
 }
@@ -190,7 +191,9 @@ TEST(Security, BytesThatAreNotUtf8ComeBackAsReplacementCharacters) {
   };
   const Case cases[] = {
       {"\xF0\x9F\x8D\x89 ok", "\xF0\x9F\x8D\x89 ok"},  // valid four-byte form is kept
-      {"a\xFF" "b", "a" + fffd + "b"},
+      {"a\xFF"
+       "b",
+       "a" + fffd + "b"},
       {"a\xC3", "a" + fffd},                            // cut at the end
       {"\xE2\x82x", fffd + "x"},                        // one replacement for the cut sequence
       {"\xC0\xAF", fffd + fffd},                        // overlong form

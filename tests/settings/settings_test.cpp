@@ -125,14 +125,14 @@ TEST_P(SettingsSwitch, FlipsStoresShowsAndLogsItsOwnEventAtMostOnceIn2Seconds) {
   EXPECT_EQ(Count(off), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, SettingsSwitch,
-    ::testing::Values(SwitchCase{"Sound", &UISettings::ToggleSfx, &UISettings::sfxToggle, &Kelu::Preference::SfxOn,
-                                 Kelu::Preference::OPTION_SFX, "settings_sound"},
-                      SwitchCase{"Vibration", &UISettings::ToogleVibration, &UISettings::vibrateToggle,
-                                 &Kelu::Preference::VibrationOn, Kelu::Preference::OPTION_VIBRATION,
-                                 "settings_vibrate"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switches, SettingsSwitch,
+                         ::testing::Values(SwitchCase{"Sound", &UISettings::ToggleSfx, &UISettings::sfxToggle,
+                                                      &Kelu::Preference::SfxOn, Kelu::Preference::OPTION_SFX,
+                                                      "settings_sound"},
+                                           SwitchCase{"Vibration", &UISettings::ToogleVibration,
+                                                      &UISettings::vibrateToggle, &Kelu::Preference::VibrationOn,
+                                                      Kelu::Preference::OPTION_VIBRATION, "settings_vibrate"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, TheWindowRunsOnRealTimeWhileTheGameIsSlowed) {
   UISettings* popup = Open();

@@ -14,9 +14,7 @@ class ShopActions : public ShopScreenTest {
  protected:
   // The controller of the level as it is now; null once the gameplay scene was rebuilt.
   eng::Ref<Kelu::Gameplay> Level() const { return eng::Ref<Kelu::Gameplay>(Play()); }
-  static bool Rebuilt(const eng::Ref<Kelu::Gameplay>& before) {
-    return !before && Play() && !Play()->InPauseState();
-  }
+  static bool Rebuilt(const eng::Ref<Kelu::Gameplay>& before) { return !before && Play() && !Play()->InPauseState(); }
 };
 
 TEST_F(ShopActions, CoinsBuyOnlyWhenTheyExceedThePrice) {
@@ -63,7 +61,8 @@ TEST_F(ShopActions, OnlyAWatchedVideoUnlocksASkin) {
   const auto level = Level();
   ClearEvents();
 
-  for (RewardedVideoState state : {RewardedVideoState::Closed, RewardedVideoState::NotReady, RewardedVideoState::Failed}) {
+  for (RewardedVideoState state :
+       {RewardedVideoState::Closed, RewardedVideoState::NotReady, RewardedVideoState::Failed}) {
     SCOPED_TRACE(static_cast<int>(state));
     Tap(cell);
     ASSERT_EQ(asks.size(), 1u);

@@ -99,7 +99,9 @@ class ShopScreenTest : public ::testing::Test {
     Settle();
     return Shop(id);
   }
-  UIShop* OpenSlicers() { return Open(SceneID::SlicerShop, Catalogue(Kelu::ShopManager::Instance()->CharacterSkins())); }
+  UIShop* OpenSlicers() {
+    return Open(SceneID::SlicerShop, Catalogue(Kelu::ShopManager::Instance()->CharacterSkins()));
+  }
   UIShop* OpenFruits() { return Open(SceneID::FruitShop, Catalogue(Kelu::ShopManager::Instance()->Fruits())); }
   template <class List>
   static UIShop::Items Catalogue(const List& list) {

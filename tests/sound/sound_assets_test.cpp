@@ -19,8 +19,9 @@ struct Expected {
 
 // Every key played through PlaySFX, with the length its sound should have.
 constexpr Expected kKeys[] = {
-    {"cut", 0.1f, 0.5f},          {"perfect", 0.3f, 1.5f},      {"impact", 0.2f, 1.0f},
-    {"level_complete", 0.6f, 2.5f}, {"coin_collect", 0.2f, 1.5f}, {"box_complete", 0.1f, 0.8f},
+    {"cut", 0.1f, 0.5f},          {"perfect", 0.3f, 1.5f},
+    {"impact", 0.2f, 1.0f},       {"level_complete", 0.6f, 2.5f},
+    {"coin_collect", 0.2f, 1.5f}, {"box_complete", 0.1f, 0.8f},
     {"coin_spend", 0.3f, 1.5f},   {"equip", 0.02f, 0.3f},
 };
 

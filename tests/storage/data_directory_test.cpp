@@ -39,15 +39,23 @@ TEST(DataDirectory, ResolvesInOrderOfPrecedence) {
   const Case cases[] = {
       {"override wins", fs::path("/from/flag"), all, "/from/flag"},
       {"then ZANDOR_DATA_DIR", std::nullopt, all, "/env/dir"},
-      {"then XDG_DATA_HOME", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/player"}}, "/xdg/com.kelu.zandor"},
+      {"then XDG_DATA_HOME",
+       std::nullopt,
+       {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/player"}},
+       "/xdg/com.kelu.zandor"},
       {"then HOME", std::nullopt, {{"HOME", "/home/player"}}, "/home/player/.local/share/com.kelu.zandor"},
-      {"relative XDG_DATA_HOME is ignored", std::nullopt, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
+      {"relative XDG_DATA_HOME is ignored",
+       std::nullopt,
+       {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
        "/h/.local/share/com.kelu.zandor"},
-      {"empty values count as unset", fs::path(), {{"ZANDOR_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
+      {"empty values count as unset",
+       fs::path(),
+       {{"ZANDOR_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
        "/h/.local/share/com.kelu.zandor"},
       {"a relative override is kept as given", fs::path("saves"), all, "saves"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DataDirectory::resolve(c.override, fakeEnvironment(c.env)), c.expected) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(DataDirectory::resolve(c.override, fakeEnvironment(c.env)), c.expected) << c.name;
 }
 
 TEST(DataDirectory, FallsBackToWorkingDirectoryWithAWarning) {
@@ -74,7 +82,7 @@ TEST(DataDirectory, TakesTheFlagFromTheCommandLine) {
       {{"zandor", "--data-dir", "/d"}, fs::path("/d")},
       {{"zandor", "--data-dir=/d"}, fs::path("/d")},
       {{"zandor", "--data-dir", "/a", "--seed", "4", "--data-dir=/b"}, fs::path("/b")},
-      {{"zandor", "--data-dir"}, std::nullopt},          // no value
+      {{"zandor", "--data-dir"}, std::nullopt},           // no value
       {{"zandor", "--data-directory=/x"}, std::nullopt},  // another flag
       {{"zandor", "/d"}, std::nullopt},
       {{"zandor"}, std::nullopt},

@@ -92,8 +92,8 @@ TEST_F(Prefs, SettingAKeyReplacesItsType) {
 
 TEST_F(Prefs, ExtremeValuesSurviveTheFileBitForBit) {
   KeyValueStore::Entries entries = {{"intMin", INT_MIN}, {"intMax", INT_MAX}, {"zero", 0}};
-  const float special[] = {0.0f, -0.0f, FLT_MIN, -FLT_MAX, FLT_MAX, std::nextafter(0.0f, 1.0f), 1e20f, 123456792.0f,
-                           0.1f, 1.0f / 3.0f};
+  const float special[] = {0.0f,  -0.0f,        FLT_MIN, -FLT_MAX,   FLT_MAX, std::nextafter(0.0f, 1.0f),
+                           1e20f, 123456792.0f, 0.1f,    1.0f / 3.0f};
   for (size_t i = 0; i < std::size(special); ++i) entries["special" + std::to_string(i)] = special[i];
   std::mt19937 rng(17);
   for (int i = 0; i < 2000; ++i) {
@@ -117,8 +117,9 @@ TEST_F(Prefs, ExtremeValuesSurviveTheFileBitForBit) {
 
 TEST_F(Prefs, ADamagedFileKeepsEveryEntryStillWholeAndIsKeptAside) {
   using nlohmann::json;
-  const std::string whole = "{\n  \"OPTION_MUSIC\": 1,\n  \"OPTION_SFX\": 0,\n  \"OPTION_VIBRATION\": 0,\n"
-                            "  \"PlayCount\": 12,\n  \"RatingRequestShown\": 1\n}\n";
+  const std::string whole =
+      "{\n  \"OPTION_MUSIC\": 1,\n  \"OPTION_SFX\": 0,\n  \"OPTION_VIBRATION\": 0,\n"
+      "  \"PlayCount\": 12,\n  \"RatingRequestShown\": 1\n}\n";
   std::string badByteInAKey = whole;
   badByteInAKey[whole.find("SFX")] = '\x01';
   std::string badByteInANumber = whole;
@@ -134,13 +135,17 @@ TEST_F(Prefs, ADamagedFileKeepsEveryEntryStillWholeAndIsKeptAside) {
       {"a number", "42", json::object()},
       {"not UTF-8", "\xff\xfe", json::object()},
       {"cut in a value", "{\"OPTION_SFX\": ", json::object()},
-      {"cut in the next key", whole.substr(0, whole.find("\"PlayCount")) + "\"Pla",
+      {"cut in the next key",
+       whole.substr(0, whole.find("\"PlayCount")) + "\"Pla",
        {{"OPTION_MUSIC", 1}, {"OPTION_SFX", 0}, {"OPTION_VIBRATION", 0}}},
-      {"a bad byte in a key", badByteInAKey,
+      {"a bad byte in a key",
+       badByteInAKey,
        {{"OPTION_MUSIC", 1}, {"OPTION_VIBRATION", 0}, {"PlayCount", 12}, {"RatingRequestShown", 1}}},
-      {"a bad byte in a number", badByteInANumber,
+      {"a bad byte in a number",
+       badByteInANumber,
        {{"OPTION_MUSIC", 1}, {"OPTION_SFX", 0}, {"OPTION_VIBRATION", 0}, {"RatingRequestShown", 1}}},
-      {"a missing comma", R"({"OPTION_SFX": 0 "PlayCount": 7, "tunning_Speed": 2.5})",
+      {"a missing comma",
+       R"({"OPTION_SFX": 0 "PlayCount": 7, "tunning_Speed": 2.5})",
        {{"PlayCount", 7}, {"tunning_Speed", 2.5}}},
       {"trailing garbage", "{\"a\": 1} {}", {{"a", 1}}},
       {"a text value among them", R"({"a": "x", "b": 3, ]]})", {{"b", 3}}},

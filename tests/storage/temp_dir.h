@@ -22,7 +22,8 @@ class TempDirTest : public testing::Test {
   // Names in the directory, to spot temporary files left behind.
   std::vector<std::string> listing(const std::filesystem::path& dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

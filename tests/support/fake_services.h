@@ -28,7 +28,9 @@ class RecordingAnalytics : public eng::AnalyticsService {
   bool throwOnSend = false;
   std::function<void(const std::string&)> onCall;  // sees each call as it happens
 
-  void checkDependencies(std::function<void(eng::DependencyStatus)> done) override { checks.push_back(std::move(done)); }
+  void checkDependencies(std::function<void(eng::DependencyStatus)> done) override {
+    checks.push_back(std::move(done));
+  }
   void setCollectionEnabled(bool enabled) override { record(enabled ? "collection on" : "collection off"); }
   void setUserProperty(const std::string& name, const std::string& value) override {
     record("property " + name + "=" + value);

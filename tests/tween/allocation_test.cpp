@@ -27,7 +27,9 @@ void spawnWave(Object* o, Counter& c) {
         .onComplete([&c] { ++c.done; });
     Tweens::localMove(o->transform(), {1.f, 2.f, 3.f}, 0.5f).setTarget(o);
     Tweens::rotateAdd(o->transform(), {0.f, 0.f, 90.f}, 0.25f).setLoops(2);
-    Tweens::delayedCall(0.125f, [&c] { ++c.done; }, true).setId("wave");
+    Tweens::delayedCall(
+        0.125f, [&c] { ++c.done; }, true)
+        .setId("wave");
   }
 }
 

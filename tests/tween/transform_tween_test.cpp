@@ -106,7 +106,8 @@ TEST_F(TweenTest, RotateAddSpinsAboutLocalAxesWithoutEndAndWaitsWhilePaused) {
   for (int quarter = 1; quarter <= 41; ++quarter) {
     run(0.25f);
     // About the icon's own z axis, after its tilt.
-    const glm::quat expected = tilt * glm::angleAxis(glm::radians(90.f * static_cast<float>(quarter)), glm::vec3(0, 0, 1));
+    const glm::quat expected =
+        tilt * glm::angleAxis(glm::radians(90.f * static_cast<float>(quarter)), glm::vec3(0, 0, 1));
     SCOPED_TRACE(quarter);
     expectRotation(icon->transform().localRotation(), expected);
   }
@@ -180,9 +181,9 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweensSilently) {
   Object* fruit = Object::create("fruit");
   Object* other = Object::create("other");
   int updates = 0, completions = 0;
-  Tween move = Tweens::localMove(fruit->transform(), {0.f, 5.f, 0.f}, 1.f)
-                   .onUpdate([&] { ++updates; })
-                   .onComplete([&] { ++completions; });
+  Tween move = Tweens::localMove(fruit->transform(), {0.f, 5.f, 0.f}, 1.f).onUpdate([&] { ++updates; }).onComplete([&] {
+    ++completions;
+  });
   float alpha = 1.f;
   Tween fade = Tweens::to([&] { return alpha; }, [&](float a) { alpha = a; }, 0.f, 1.f).setTarget(fruit);
   Tween paused = Tweens::scale(fruit->transform(), 2.f, 1.f).pause();

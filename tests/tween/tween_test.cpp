@@ -77,7 +77,11 @@ struct LoopCase {
 
 TEST_F(TweenTest, LoopsRestartBounceOrAccumulateAndFiniteOnesCompleteOnce) {
   const LoopCase cases[] = {
-      {"restart x3", 3, LoopType::Restart, {{0.25f, 0.25f}, {1.25f, 0.25f}, {2.5f, 0.5f}, {3.f, 1.f}, {4.f, 1.f}}, false},
+      {"restart x3",
+       3,
+       LoopType::Restart,
+       {{0.25f, 0.25f}, {1.25f, 0.25f}, {2.5f, 0.5f}, {3.f, 1.f}, {4.f, 1.f}},
+       false},
       {"yoyo x2", 2, LoopType::Yoyo, {{0.75f, 0.75f}, {1.25f, 0.75f}, {1.75f, 0.25f}, {2.f, 0.f}}, false},
       {"incremental x3", 3, LoopType::Incremental, {{0.5f, 0.5f}, {1.5f, 1.5f}, {2.75f, 2.75f}, {3.f, 3.f}}, false},
       {"endless restart", -1, LoopType::Restart, {{0.5f, 0.5f}, {10.25f, 0.25f}, {100.75f, 0.75f}}, true},
@@ -221,7 +225,8 @@ TEST_F(TweenTest, IdsGroupTweensForKillPauseAndPlay) {
 TEST_F(TweenTest, DelayedCallsRunOnGameTimeOrOnRealTimeWhenAsked) {
   int scaled = 0, unscaled = 0;
   Tweens::delayedCall(0.5f, [&] { ++scaled; });
-  Tweens::delayedCall(0.5f, [&] { ++unscaled; }, true);
+  Tweens::delayedCall(
+      0.5f, [&] { ++unscaled; }, true);
   Prop realTime;
   realTime.to(1.f, 1.f).setEase(Ease::Linear).setUpdate(true);
   rt.time().setTimeScale(0.f);
@@ -260,8 +265,8 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheStep) {
     ++first.completions;
     victimTween.kill();
     // Starts advancing with the next frame, even if it lands in a slot the loop has yet to visit.
-    spawnedTween = Tweens::to([&] { return spawned.value; }, [&](float v) { spawned.value = v; }, 1.f, 1.f)
-                       .setEase(Ease::Linear);
+    spawnedTween =
+        Tweens::to([&] { return spawned.value; }, [&](float v) { spawned.value = v; }, 1.f, 1.f).setEase(Ease::Linear);
   });
   victimTween = victim.to(1.f, 1.f).onUpdate([&] { ++victim.updates; });
   Tween fillerTween = filler.to(1.f, 1.f);
@@ -285,9 +290,7 @@ TEST_F(TweenTest, TweenMayKillItselfOrReplaceItsCallbacksFromInside) {
   });
   int replaced = 0;
   Tween other;
-  other = Tweens::value(0.f, 1.f, 1.f, [](float) {}).onUpdate([&] {
-    other.onUpdate([&] { ++replaced; });
-  });
+  other = Tweens::value(0.f, 1.f, 1.f, [](float) {}).onUpdate([&] { other.onUpdate([&] { ++replaced; }); });
   // A setter that stops its own tween; its captures must live until it has returned.
   std::string lastText;
   Tween counter;

@@ -49,7 +49,8 @@ const UiTweenCase kCases[] = {
        Tweens::fade(image, 0.f, 1.f);
        return &image;
      },
-     [](Object& o) { return Made<UiImage>(o).color(); }, {0.2f, 0.4f, 0.6f, 0.f}},
+     [](Object& o) { return Made<UiImage>(o).color(); },
+     {0.2f, 0.4f, 0.6f, 0.f}},
     {"TextFade",
      [](Object& o) -> Component* {
        Text& text = Made<Text>(o);
@@ -57,14 +58,16 @@ const UiTweenCase kCases[] = {
        Tweens::fade(text, 0.25f, 1.f);
        return &text;
      },
-     [](Object& o) { return Made<Text>(o).color(); }, {0.2f, 0.4f, 0.6f, 0.25f}},
+     [](Object& o) { return Made<Text>(o).color(); },
+     {0.2f, 0.4f, 0.6f, 0.25f}},
     {"GroupFade",
      [](Object& o) -> Component* {
        Group& group = Made<Group>(o);
        Tweens::fade(group, 0.f, 1.f);
        return &group;
      },
-     [](Object& o) { return glm::vec4(Made<Group>(o).alpha(), 0.f, 0.f, 0.f); }, {0.f, 0.f, 0.f, 0.f}},
+     [](Object& o) { return glm::vec4(Made<Group>(o).alpha(), 0.f, 0.f, 0.f); },
+     {0.f, 0.f, 0.f, 0.f}},
     {"FillAmount",
      [](Object& o) -> Component* {
        UiImage& image = Made<UiImage>(o);
@@ -80,21 +83,24 @@ const UiTweenCase kCases[] = {
        Tweens::anchorMove(node, {30.f, 40.f}, 1.f);
        return &node;
      },
-     Place, {30.f, 40.f, 0.f, 0.f}},
+     Place,
+     {30.f, 40.f, 0.f, 0.f}},
     {"AnchorMoveX",
      [](Object& o) -> Component* {
        RectNode& node = Placed(o);
        Tweens::anchorMoveX(node, 30.f, 1.f);
        return &node;
      },
-     Place, {30.f, 20.f, 0.f, 0.f}},
+     Place,
+     {30.f, 20.f, 0.f, 0.f}},
     {"AnchorMoveY",
      [](Object& o) -> Component* {
        RectNode& node = Placed(o);
        Tweens::anchorMoveY(node, 40.f, 1.f);
        return &node;
      },
-     Place, {10.f, 40.f, 0.f, 0.f}},
+     Place,
+     {10.f, 40.f, 0.f, 0.f}},
 };
 
 class UiTweenTest : public tweentest::TweenTest, public ::testing::WithParamInterface<UiTweenCase> {};

@@ -258,7 +258,7 @@ TEST_F(Controls, SliderFollowsTheFingerWithinItsRange) {
   rt.input().touchDown(0, {left + 200.f, 960.f});
   frames();
   rt.input().touchMove(0, {left + 600.f, 975.f});
-  frames(2);  // a still finger reports nothing
+  frames(2);                                        // a still finger reports nothing
   rt.input().touchMove(0, {left + 2000.f, 960.f});  // past the end
   frames();
   rt.input().touchUp(0, {left + 2000.f, 960.f});

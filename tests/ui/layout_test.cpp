@@ -102,7 +102,8 @@ TEST_P(CanvasScaling, ScalesReferenceResolutionToScreen) {
   // A full-width bar spans the whole screen width.
   Object* bar = Object::create("bar", canvasObject);
   RectNode::of(*bar).stretch();
-  expectRect(RectNode::of(*bar).screenRect(), {0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}, 0.01f);
+  expectRect(RectNode::of(*bar).screenRect(), {0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)},
+             0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling, ::testing::ValuesIn(kScaleCases),

@@ -153,8 +153,8 @@ TEST(Raster, ShapesHaveSolidInsidesSoftEdgesAndClearOutsides) {
   Bitmap r(100, 60);
   raster::fillRoundedRect(r, {0, 0}, {100, 60}, 20, {0, 0, 1, 1});
   raster::strokeRoundedRect(r, {0, 0}, {100, 60}, 20, 4, {1, 1, 1, 1});
-  EXPECT_EQ(r.pixel(0, 0).a, 0.f);  // cut corner
-  EXPECT_EQ(r.pixel(50, 1), glm::vec4(1, 1, 1, 1));  // outline on the edge
+  EXPECT_EQ(r.pixel(0, 0).a, 0.f);                    // cut corner
+  EXPECT_EQ(r.pixel(50, 1), glm::vec4(1, 1, 1, 1));   // outline on the edge
   EXPECT_EQ(r.pixel(50, 30), glm::vec4(0, 0, 1, 1));  // fill inside
 
   Bitmap ring(64, 64);

@@ -2,7 +2,6 @@
 // frames in which a finger drags a slider and the texts, images and fills are redrawn.
 #include <gtest/gtest.h>
 
-
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
 #include "platform/ui/ui_image.h"

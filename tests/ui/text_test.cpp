@@ -71,14 +71,14 @@ TEST_P(TextAlignment, GlyphQuadsStayInsideTheRectOnTheAlignedSide) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TextAlignment,
-                         ::testing::Values(AlignCase{TextAlign::Left, TextVAlign::Top}, AlignCase{TextAlign::Center, TextVAlign::Top},
-                                           AlignCase{TextAlign::Right, TextVAlign::Top}, AlignCase{TextAlign::Left, TextVAlign::Middle},
-                                           AlignCase{TextAlign::Center, TextVAlign::Middle},
-                                           AlignCase{TextAlign::Right, TextVAlign::Middle}, AlignCase{TextAlign::Left, TextVAlign::Bottom},
-                                           AlignCase{TextAlign::Center, TextVAlign::Bottom},
-                                           AlignCase{TextAlign::Right, TextVAlign::Bottom}),
-                         [](const auto& info) { return alignName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    All, TextAlignment,
+    ::testing::Values(AlignCase{TextAlign::Left, TextVAlign::Top}, AlignCase{TextAlign::Center, TextVAlign::Top},
+                      AlignCase{TextAlign::Right, TextVAlign::Top}, AlignCase{TextAlign::Left, TextVAlign::Middle},
+                      AlignCase{TextAlign::Center, TextVAlign::Middle}, AlignCase{TextAlign::Right, TextVAlign::Middle},
+                      AlignCase{TextAlign::Left, TextVAlign::Bottom}, AlignCase{TextAlign::Center, TextVAlign::Bottom},
+                      AlignCase{TextAlign::Right, TextVAlign::Bottom}),
+    [](const auto& info) { return alignName(info.param); });
 
 TEST_F(UiTest, ShadowDrawsAnOffsetCopyUnderTheText) {
   Object* canvas = makeCanvas();
@@ -110,7 +110,7 @@ TEST_F(UiTest, OutlineRingsTheFaceWithCopiesBetweenShadowAndFace) {
   text->setOutline(5.f, {0.2f, 0.1f, 0.3f, 0.8f});
   ui.refresh();
   const UiDrawList& list = ui.drawList();
-  const std::size_t copy = 4u * 4u;  // four glyphs of four vertices
+  const std::size_t copy = 4u * 4u;             // four glyphs of four vertices
   ASSERT_EQ(list.vertices.size(), 10u * copy);  // shadow, eight outline copies, face
   const std::size_t face = 9u * copy;
   glm::vec2 sum{0.f};

@@ -18,7 +18,9 @@ using eng::MinMaxGradient;
 using eng::ParticleSystem;
 
 // Full at first, then shrinking to nothing over the last part of the life.
-MinMaxCurve ShrinkAtEnd(float from) { return MinMaxCurve(1.f, Curve({{0.f, 1.f, 0.f, 0.f}, {from, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}})); }
+MinMaxCurve ShrinkAtEnd(float from) {
+  return MinMaxCurve(1.f, Curve({{0.f, 1.f, 0.f, 0.f}, {from, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}));
+}
 
 // White throughout, fading out from `from` on.
 Gradient FadeOut(float from) {
@@ -120,7 +122,8 @@ void SetupPerfectBurst(ParticleSystem& ps, Color color) {
   ps.rotationOverLifetime.enabled = true;
   ps.rotationOverLifetime.angularVelocity = MinMaxCurve(-360.f, 360.f);
   ps.sizeOverLifetime.enabled = true;
-  ps.sizeOverLifetime.size = MinMaxCurve(1.f, Curve({{0.f, 0.4f, 0.f, 0.f}, {0.2f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}));
+  ps.sizeOverLifetime.size =
+      MinMaxCurve(1.f, Curve({{0.f, 0.4f, 0.f, 0.f}, {0.2f, 1.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 0.f}}));
   ps.colorOverLifetime.enabled = true;
   ps.colorOverLifetime.color = FadeOut(0.6f);
   ps.renderer.enabled = true;
@@ -144,7 +147,8 @@ void SetupLeafSpray(ParticleSystem& ps, std::string_view fruitId) {
   Gradient mix;
   mix.mode = eng::GradientMode::Fixed;
   const Color light = kit::Mix(pal.juice, eng::colors::white, 0.45f);
-  mix.setKeys({{glm::vec3(pal.juice), 0.6f}, {glm::vec3(light), 0.85f}, {glm::vec3(pal.leaf), 1.f}}, {{1.f, 0.f}, {1.f, 1.f}});
+  mix.setKeys({{glm::vec3(pal.juice), 0.6f}, {glm::vec3(light), 0.85f}, {glm::vec3(pal.leaf), 1.f}},
+              {{1.f, 0.f}, {1.f, 1.f}});
   ps.main.startColor = MinMaxGradient(mix, true);
   ps.main.gravityModifier = 1.2f;
   ps.emission.enabled = true;
@@ -216,8 +220,8 @@ eng::MeshData StarParticleModel() {
 }
 
 eng::MeshData ConfettiParticleModel() {
-  return kit::DoubleSidedFan({{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.3f, 0.5f}, {-0.3f, 0.5f}}, {0.f, 0.f}, eng::colors::white,
-                             eng::colors::white);
+  return kit::DoubleSidedFan({{-0.3f, -0.5f}, {0.3f, -0.5f}, {0.3f, 0.5f}, {-0.3f, 0.5f}}, {0.f, 0.f},
+                             eng::colors::white, eng::colors::white);
 }
 
 }  // namespace Kelu

@@ -41,7 +41,8 @@ void Shine(Painter& p, vec2 at, vec2 radii, float degrees, float opacity = 0.5f)
 
 void LeafAt(Painter& p, vec2 at, float length, float degrees, const FruitPalette& pal) {
   const Shape leaf = Ellipse(at, {length, length * 0.45f}, degrees);
-  Part(p, leaf, Linear(at - vec2(0.f, length), at + vec2(0.f, length), Mix(pal.leaf, kWhite, 0.25f), Shade(pal.leaf, 0.75f)),
+  Part(p, leaf,
+       Linear(at - vec2(0.f, length), at + vec2(0.f, length), Mix(pal.leaf, kWhite, 0.25f), Shade(pal.leaf, 0.75f)),
        Shade(pal.leaf, 0.4f));
   const float a = glm::radians(degrees);
   const vec2 d(std::cos(a), std::sin(a));
@@ -81,8 +82,8 @@ void Lemon(Painter& p) {
   const vec2 c(0.5f, 0.56f);
   const float tilt = -22.f, a = glm::radians(tilt);
   const vec2 axis(std::cos(a), std::sin(a));
-  const Shape body = Union(Ellipse(c, {0.37f, 0.26f}, tilt),
-                           Union(Circle(c + axis * 0.37f, 0.05f), Circle(c - axis * 0.37f, 0.05f)));
+  const Shape body =
+      Union(Ellipse(c, {0.37f, 0.26f}, tilt), Union(Circle(c + axis * 0.37f, 0.05f), Circle(c - axis * 0.37f, 0.05f)));
   Part(p, body, Ball(c, 0.34f, Mix(pal.skin, kWhite, 0.3f), pal.shade), Ink(pal));
   LeafAt(p, c + axis * 0.3f + vec2(-0.04f, -0.2f), 0.11f, -50.f, pal);
   Shine(p, c + vec2(-0.12f, -0.12f), {0.1f, 0.04f}, tilt);
@@ -110,7 +111,8 @@ void Watermelon(Painter& p) {
 
 void Strawberry(Painter& p) {
   const FruitPalette& pal = FruitColors("strawberry");
-  const Shape body = Union(Polygon({{0.22f, 0.42f}, {0.78f, 0.42f}, {0.5f, 0.84f}}, 0.1f), Ellipse({0.5f, 0.44f}, {0.33f, 0.16f}));
+  const Shape body =
+      Union(Polygon({{0.22f, 0.42f}, {0.78f, 0.42f}, {0.5f, 0.84f}}, 0.1f), Ellipse({0.5f, 0.44f}, {0.33f, 0.16f}));
   Part(p, body, Ball({0.5f, 0.55f}, 0.38f, Mix(pal.skin, kWhite, 0.15f), pal.shade), Ink(pal));
   // Seeds in staggered rows, narrowing towards the tip.
   for (int row = 0; row < 5; ++row) {
@@ -158,7 +160,8 @@ void Peach(Painter& p) {
   StalkAt(p, {{0.5f, 0.28f}, {0.5f, 0.19f}}, pal.accent);
   const Shape body = Union(Circle({0.44f, 0.58f}, 0.33f), Circle({0.57f, 0.56f}, 0.33f));
   Part(p, body, Linear({0.25f, 0.85f}, {0.78f, 0.3f}, Mix(pal.skin, kWhite, 0.2f), pal.shade), Ink(pal));
-  p.fill(Stroke({{0.5f, 0.27f}, {0.54f, 0.38f}, {0.56f, 0.5f}, {0.55f, 0.62f}}, 0.022f), Solid(Alpha(Shade(pal.shade, 0.75f), 0.6f)));
+  p.fill(Stroke({{0.5f, 0.27f}, {0.54f, 0.38f}, {0.56f, 0.5f}, {0.55f, 0.62f}}, 0.022f),
+         Solid(Alpha(Shade(pal.shade, 0.75f), 0.6f)));
   LeafAt(p, {0.36f, 0.2f}, 0.13f, 25.f, pal);
   LeafAt(p, {0.62f, 0.18f}, 0.1f, -30.f, pal);
   Shine(p, {0.3f, 0.5f}, {0.05f, 0.09f}, 15.f, 0.4f);
@@ -214,7 +217,8 @@ eng::Bitmap BasketIcon(std::string_view fruitId, int size) {
   // The heap: small copies of the fruit's own picture peeking over the rim.
   const int small = std::max(1, size * 9 / 20);
   const eng::Bitmap fruit = FruitIcon(fruitId, small);
-  const glm::ivec2 spots[] = {{size * 2 / 25, size * 11 / 50}, {size * 12 / 25 - 0, size * 11 / 50}, {size * 27 / 100, size * 9 / 50}};
+  const glm::ivec2 spots[] = {
+      {size * 2 / 25, size * 11 / 50}, {size * 12 / 25 - 0, size * 11 / 50}, {size * 27 / 100, size * 9 / 50}};
   for (const glm::ivec2& at : spots) p.stamp(fruit, at);
   // The basket: a tapering body with woven bands, and a rim.
   const Shape body = Polygon({{0.13f, 0.54f}, {0.87f, 0.54f}, {0.77f, 0.88f}, {0.23f, 0.88f}}, 0.03f);
@@ -225,8 +229,8 @@ eng::Bitmap BasketIcon(std::string_view fruitId, int size) {
     const float x = 0.2f + 0.1f * static_cast<float>(k);
     p.fill(Intersect(Stroke({{x, 0.56f}, {0.5f + (x - 0.5f) * 0.8f, 0.9f}}, 0.012f), body), Solid(Alpha(ink, 0.3f)));
   }
-  Part(p, Box({0.08f, 0.49f}, {0.92f, 0.59f}, 0.05f), Linear({0.f, 0.49f}, {0.f, 0.59f}, Mix(wicker, kWhite, 0.25f), wicker),
-       ink);
+  Part(p, Box({0.08f, 0.49f}, {0.92f, 0.59f}, 0.05f),
+       Linear({0.f, 0.49f}, {0.f, 0.59f}, Mix(wicker, kWhite, 0.25f), wicker), ink);
   return p.take();
 }
 
@@ -288,9 +292,11 @@ eng::Bitmap LockIcon(int size) {
   }
   shackle.push_back({0.7f, 0.55f});
   Part(p, Stroke(shackle, 0.085f), Linear({0.3f, 0.1f}, {0.7f, 0.5f}, steel, steelDark), ink);
-  Part(p, Box({0.18f, 0.46f}, {0.82f, 0.9f}, 0.08f), Linear({0.f, 0.46f}, {0.f, 0.9f}, Mix(gold, kWhite, 0.2f), goldDark), ink);
+  Part(p, Box({0.18f, 0.46f}, {0.82f, 0.9f}, 0.08f),
+       Linear({0.f, 0.46f}, {0.f, 0.9f}, Mix(gold, kWhite, 0.2f), goldDark), ink);
   p.fill(Box({0.24f, 0.5f}, {0.76f, 0.54f}, 0.02f), Solid(Alpha(kWhite, 0.4f)));
-  p.fill(Union(Circle({0.5f, 0.63f}, 0.055f), Polygon({{0.47f, 0.65f}, {0.53f, 0.65f}, {0.56f, 0.79f}, {0.44f, 0.79f}}, 0.01f)),
+  p.fill(Union(Circle({0.5f, 0.63f}, 0.055f),
+               Polygon({{0.47f, 0.65f}, {0.53f, 0.65f}, {0.56f, 0.79f}, {0.44f, 0.79f}}, 0.01f)),
          Solid(ink));
   return p.take();
 }
@@ -313,16 +319,16 @@ eng::Bitmap HandIcon(int size) {
   // The press under the fingertip.
   p.fill(Ring({0.44f, 0.16f}, 0.14f, 0.035f), Solid(eng::rgba8(255, 204, 51, 220)));
   const Shape finger = Stroke({{0.44f, 0.17f}, {0.44f, 0.56f}}, 0.15f);
-  const Shape knuckles = Union(Union(Circle({0.57f, 0.52f}, 0.075f), Circle({0.68f, 0.56f}, 0.07f)),
-                               Circle({0.77f, 0.62f}, 0.065f));
+  const Shape knuckles =
+      Union(Union(Circle({0.57f, 0.52f}, 0.075f), Circle({0.68f, 0.56f}, 0.07f)), Circle({0.77f, 0.62f}, 0.065f));
   const Shape palm = Box({0.33f, 0.5f}, {0.82f, 0.9f}, 0.12f);
   const Shape thumb = Stroke({{0.38f, 0.72f}, {0.24f, 0.56f}}, 0.13f);
   const Shape hand = Union(Union(finger, knuckles), Union(palm, thumb));
   Part(p, hand, Linear({0.f, 0.2f}, {0.f, 0.9f}, skin, shade), ink);
   // Creases between the folded fingers and along the thumb.
-  for (const std::vector<vec2>& crease : {std::vector<vec2>{{0.62f, 0.5f}, {0.63f, 0.6f}},
-                                          std::vector<vec2>{{0.72f, 0.55f}, {0.73f, 0.64f}},
-                                          std::vector<vec2>{{0.33f, 0.66f}, {0.4f, 0.74f}}})
+  for (const std::vector<vec2>& crease :
+       {std::vector<vec2>{{0.62f, 0.5f}, {0.63f, 0.6f}}, std::vector<vec2>{{0.72f, 0.55f}, {0.73f, 0.64f}},
+        std::vector<vec2>{{0.33f, 0.66f}, {0.4f, 0.74f}}})
     p.fill(Stroke(crease, 0.018f), Solid(Alpha(ink, 0.5f)));
   // The nail.
   p.fill(Box({0.405f, 0.16f}, {0.475f, 0.25f}, 0.03f), Solid(Alpha(shade, 0.9f)));

@@ -189,9 +189,9 @@ MeshData OutRingObstacleModel(float innerReach, float outerRadius, int arms) {
   for (int i = 0; i < arms; ++i) {
     const float a = kTau * static_cast<float>(i) / static_cast<float>(arms);
     // The arm, tapering towards the head.
-    m.append(kit::ExtrudePolygon(Radial(a, {{ring + 0.03f, -0.075f}, {ring + 0.03f, 0.075f}, {headCentre, 0.04f},
-                                            {headCentre, -0.04f}}),
-                                 -h * 0.75f, h * 0.75f, white, side, side));
+    m.append(kit::ExtrudePolygon(
+        Radial(a, {{ring + 0.03f, -0.075f}, {ring + 0.03f, 0.075f}, {headCentre, 0.04f}, {headCentre, -0.04f}}),
+        -h * 0.75f, h * 0.75f, white, side, side));
     // A spiked star head at its inner end.
     std::vector<vec2> star;
     const vec2 c(headCentre, 0.f);

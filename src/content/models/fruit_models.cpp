@@ -82,14 +82,15 @@ MeshData Apple() {
 MeshData Orange() {
   const FruitPalette& pal = FruitColors("orange");
   int key = 0;
-  MeshData m = kit::Lathe(Round(7, 0.1f, 0.094f), 12,
-                          [&](float a, float along) {
-                            if (along >= 1.f) return pal.accent;  // the stem button
-                            // Strong per-vertex jitter makes the peel look pitted.
-                            Color c = SkinAt(pal, along, a, ++key, 0.1f);
-                            return c;
-                          },
-                          nullptr, 0.5f);
+  MeshData m = kit::Lathe(
+      Round(7, 0.1f, 0.094f), 12,
+      [&](float a, float along) {
+        if (along >= 1.f) return pal.accent;  // the stem button
+        // Strong per-vertex jitter makes the peel look pitted.
+        Color c = SkinAt(pal, along, a, ++key, 0.1f);
+        return c;
+      },
+      nullptr, 0.5f);
   m.append(kit::Leaf(0.065f, 0.036f, Shade(pal.leaf, 0.75f), pal.leaf),
            Move({0.f, 0.09f, 0.f}) * Turn(40.f, {0.f, 1.f, 0.f}) * Turn(-68.f, {0.f, 0.f, 1.f}));
   return m;
@@ -209,12 +210,13 @@ MeshData Strawberry() {
                                              {0.087f, 0.028f}, {0.072f, 0.056f}, {0.036f, 0.07f},   {0.f, 0.073f}};
   const int segments = 8;
   int key = 0;
-  MeshData m = kit::Lathe(profile, segments,
-                          [&](float a, float along) {
-                            Color c = SkinAt(pal, std::min(along * 1.2f, 1.f), a, ++key, 0.05f);
-                            return along > 0.85f ? Mix(c, pal.flesh, 0.5f) : c;
-                          },
-                          nullptr, 0.5f);
+  MeshData m = kit::Lathe(
+      profile, segments,
+      [&](float a, float along) {
+        Color c = SkinAt(pal, std::min(along * 1.2f, 1.f), a, ++key, 0.05f);
+        return along > 0.85f ? Mix(c, pal.flesh, 0.5f) : c;
+      },
+      nullptr, 0.5f);
   // Seeds: small pale drops set into the skin between the rings.
   for (std::size_t j = 1; j + 3 < profile.size(); ++j) {
     const ProfilePoint p0 = profile[j], p1 = profile[j + 1];
@@ -222,7 +224,8 @@ MeshData Strawberry() {
     const glm::vec2 along2 = glm::normalize(glm::vec2(p1.radius - p0.radius, p1.y - p0.y));
     const int count = j == 1 ? 2 : 4;
     for (int k = 0; k < count; ++k) {
-      const float a = 2.f * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(j % 2)) / static_cast<float>(count) + 0.4f;
+      const float a =
+          2.f * kPi * (static_cast<float>(k) + 0.5f * static_cast<float>(j % 2)) / static_cast<float>(count) + 0.4f;
       const vec3 radial(std::cos(a), 0.f, std::sin(a)), around(-std::sin(a), 0.f, std::cos(a));
       const vec3 up = radial * along2.x + vec3(0.f, along2.y, 0.f);
       const vec3 n = glm::normalize(radial * along2.y - vec3(0.f, along2.x, 0.f));
@@ -242,7 +245,8 @@ MeshData Strawberry() {
       const float a = 2.f * kPi * static_cast<float>(i) / static_cast<float>(points * 2);
       const bool tip = i % 2 == 0;
       const float r = tip ? 0.078f : 0.03f;
-      m.addVertex({std::cos(a) * r, tip ? 0.042f : 0.074f, std::sin(a) * r}, n, tip ? pal.leaf : Shade(pal.leaf, 0.85f));
+      m.addVertex({std::cos(a) * r, tip ? 0.042f : 0.074f, std::sin(a) * r}, n,
+                  tip ? pal.leaf : Shade(pal.leaf, 0.85f));
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(points * 2); ++i)
       m.addTriangle(c, c + 1 + i, c + 1 + (i + 1) % static_cast<uint32_t>(points * 2));
@@ -259,8 +263,7 @@ MeshData Kiwi() {
   int key = 0;
   MeshData half;
   half.append(kit::Lathe({{0.f, -0.066f}, {0.047f, -0.056f}, {0.077f, -0.034f}, {0.093f, -0.006f}, {radius, face}},
-                         segments,
-                         [&](float, float along) {
+                         segments, [&](float, float along) {
                            return Shade(Mix(pal.shade, pal.skin, 0.4f + along * 0.6f), 1.f + 0.12f * kit::Hash(++key));
                          }));
   // The cut face: pale core, a ring of dark seeds, green flesh with a brown rim.
@@ -289,15 +292,16 @@ MeshData Kiwi() {
   half.orientToNormals();
   // Axis from +y to +x, pushed out so the face stands proud of the pipe; slightly oval.
   MeshData m;
-  m.append(half, Move({0.02f, 0.f, 0.f}) * glm::scale(glm::mat4(1.f), {1.f, 0.9f, 1.08f}) * Turn(-90.f, {0.f, 0.f, 1.f}));
+  m.append(half,
+           Move({0.02f, 0.f, 0.f}) * glm::scale(glm::mat4(1.f), {1.f, 0.9f, 1.08f}) * Turn(-90.f, {0.f, 0.f, 1.f}));
   return m;
 }
 
 MeshData Peach() {
   const FruitPalette& pal = FruitColors("peach");
-  const std::vector<ProfilePoint> profile = {{0.f, -0.088f},  {0.046f, -0.082f}, {0.08f, -0.058f}, {0.099f, -0.02f},
-                                             {0.1f, 0.018f},  {0.088f, 0.055f},  {0.058f, 0.082f}, {0.024f, 0.094f},
-                                             {0.f, 0.09f}};
+  const std::vector<ProfilePoint> profile = {{0.f, -0.088f},   {0.046f, -0.082f}, {0.08f, -0.058f},
+                                             {0.099f, -0.02f}, {0.1f, 0.018f},    {0.088f, 0.055f},
+                                             {0.058f, 0.082f}, {0.024f, 0.094f},  {0.f, 0.09f}};
   int key = 0;
   MeshData m = kit::Lathe(
       profile, 12,
@@ -323,8 +327,9 @@ MeshData Peach() {
 MeshData Grape() {
   const FruitPalette& pal = FruitColors("grape");
   // A small bunch: rows of 3, 2 and 1 with one berry in front.
-  const vec3 berries[] = {{0.f, 0.045f, -0.062f}, {0.01f, 0.05f, 0.f},    {0.f, 0.045f, 0.062f},    {0.022f, -0.008f, -0.032f},
-                          {0.022f, -0.008f, 0.032f}, {0.015f, -0.06f, 0.f}, {0.058f, 0.022f, 0.004f}};
+  const vec3 berries[] = {{0.f, 0.045f, -0.062f},     {0.01f, 0.05f, 0.f},       {0.f, 0.045f, 0.062f},
+                          {0.022f, -0.008f, -0.032f}, {0.022f, -0.008f, 0.032f}, {0.015f, -0.06f, 0.f},
+                          {0.058f, 0.022f, 0.004f}};
   MeshData m;
   int index = 0;
   for (const vec3& at : berries) {

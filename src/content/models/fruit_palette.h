@@ -13,7 +13,7 @@ struct FruitPalette {
   eng::Color flesh;   // inside, where it is cut
   eng::Color accent;  // stem, seeds, rind or other small detail
   eng::Color leaf;
-  eng::Color juice;   // spray while cutting
+  eng::Color juice;  // spray while cutting
 };
 
 // The palette of a catalogue fruit id; a neutral pink-grey palette for an unknown id.

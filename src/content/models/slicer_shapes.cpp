@@ -54,7 +54,9 @@ std::vector<vec2> Circle(vec2 centre, float radius, int points) {
   return out;
 }
 
-vec2 Bezier(vec2 a, vec2 c, vec2 b, float t) { return a * (1.f - t) * (1.f - t) + c * (2.f * t * (1.f - t)) + b * t * t; }
+vec2 Bezier(vec2 a, vec2 c, vec2 b, float t) {
+  return a * (1.f - t) * (1.f - t) + c * (2.f * t * (1.f - t)) + b * t * t;
+}
 
 SlicerShape Ring() {
   SlicerShape s;
@@ -93,7 +95,8 @@ SlicerShape Crescent() {
     const int samples = 12;
     for (int k = 0; k <= samples; ++k) {
       const float u = static_cast<float>(k) / samples;
-      outline.push_back(Polar(0.5f + 0.14f * std::pow(std::max(0.f, std::sin(glm::half_pi<float>() * u)), 0.7f), a0 + span * u));
+      outline.push_back(
+          Polar(0.5f + 0.14f * std::pow(std::max(0.f, std::sin(glm::half_pi<float>() * u)), 0.7f), a0 + span * u));
     }
     for (int k = samples - 1; k >= 0; --k) {
       const float u = static_cast<float>(k) / samples;
@@ -128,7 +131,8 @@ SlicerShape Gear() {
   }
   // Bolt heads round the rim, dark.
   const int bolts = 7;
-  for (int i = 0; i < bolts; ++i) s.parts.push_back(Poly(Circle(Polar(0.505f, Step(i, bolts) + 0.2f), 0.018f, 8), 0.35f, 1.f, 0.f, 0.004f));
+  for (int i = 0; i < bolts; ++i)
+    s.parts.push_back(Poly(Circle(Polar(0.505f, Step(i, bolts) + 0.2f), 0.018f, 8), 0.35f, 1.f, 0.f, 0.004f));
   return s;
 }
 
@@ -175,8 +179,8 @@ SlicerShape Diamond() {
   s.parts.push_back(Band(kIn, 0.505f, 0.9f));
   const int gems = 8;
   for (int i = 0; i < gems; ++i)
-    s.parts.push_back(Poly(Radial(Step(i, gems), {{0.47f, 0.f}, {0.54f, -0.095f}, {0.64f, 0.f}, {0.54f, 0.095f}}),
-                           1.f, 0.9f, 0.04f));
+    s.parts.push_back(
+        Poly(Radial(Step(i, gems), {{0.47f, 0.f}, {0.54f, -0.095f}, {0.64f, 0.f}, {0.54f, 0.095f}}), 1.f, 0.9f, 0.04f));
   return s;
 }
 

@@ -10,16 +10,16 @@ namespace Kelu {
 struct SlicerPart {
   enum class Kind { Band, Polygon };
   Kind kind = Kind::Band;
-  float inner = 0.f, outer = 0.f;   // Band radii
-  std::vector<glm::vec2> polygon;   // Polygon outline, (x, z)
-  float shade = 1.f;                // 1 white, lower is a darker accent
-  float thickness = 1.f;            // of the skin's height, centred on y = 0
-  float lift = 0.f;                 // extra height on top (accents sitting on the surface)
-  float dome = 0.f;                 // a faceted point on the top, in units
+  float inner = 0.f, outer = 0.f;  // Band radii
+  std::vector<glm::vec2> polygon;  // Polygon outline, (x, z)
+  float shade = 1.f;               // 1 white, lower is a darker accent
+  float thickness = 1.f;           // of the skin's height, centred on y = 0
+  float lift = 0.f;                // extra height on top (accents sitting on the surface)
+  float dome = 0.f;                // a faceted point on the top, in units
 };
 
 struct SlicerShape {
-  float height = 0.07f;  // full thickness in y
+  float height = 0.07f;           // full thickness in y
   std::vector<SlicerPart> parts;  // back to front: later parts sit over earlier ones
 };
 

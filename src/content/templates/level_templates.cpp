@@ -86,7 +86,8 @@ void BuildOutRing(eng::Object& root, const SharedMeshes& m) {
 // a 1080-wide screen.
 void RegisterPictures(eng::Resources& resources, const nlohmann::json& shop) {
   auto add = [&resources](const std::string& path, std::function<eng::Bitmap()> draw) {
-    resources.registerAssetLoader<eng::Sprite>(path, [draw = std::move(draw)] { return eng::Sprite::fromBitmap(draw()); });
+    resources.registerAssetLoader<eng::Sprite>(path,
+                                               [draw = std::move(draw)] { return eng::Sprite::fromBitmap(draw()); });
   };
   for (const auto& item : shop.value("characterSkins", nlohmann::json::array())) {
     const std::string id = item.value("id", ""), image = item.value("image", "");

@@ -126,7 +126,8 @@ bool AutoplayBot::HandleScreens(eng::Runtime& runtime) {
           watchingRewarded_ = true;
           ++rewardedSeen_;
         }
-        if (Choice(1000 + static_cast<uint64_t>(rewardedSeen_), 8) == 0 && ad->canClose() && ad->remainingSeconds() < 10.0)
+        if (Choice(1000 + static_cast<uint64_t>(rewardedSeen_), 8) == 0 && ad->canClose() &&
+            ad->remainingSeconds() < 10.0)
           ad->close();
       } else if (ad->canClose() && frame > lastScreenAction_ + 20) {
         ad->close();

@@ -32,12 +32,17 @@ VoiceState toState(ALint s) {
 class AlBackend final : public AudioBackend {
  public:
   AlBackend(ALCdevice* device, ALCcontext* context, bool loopback, int sampleRate, int channels)
-      : device_(device), context_(context), loopback_(loopback), rate_(sampleRate), channels_(channels),
+      : device_(device),
+        context_(context),
+        loopback_(loopback),
+        rate_(sampleRate),
+        channels_(channels),
         serial_(nextDeviceSerial++) {
     openBackend = this;
     const ALCchar* name = nullptr;
 #if defined(ALC_ALL_DEVICES_SPECIFIER)
-    if (alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")) name = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
+    if (alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT"))
+      name = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
 #endif
     if (!name) name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = name ? name : "";
@@ -180,8 +185,8 @@ class AlBackend final : public AudioBackend {
   std::vector<ALuint> buffers_;
 };
 
-std::unique_ptr<AudioBackend> finish(ALCdevice* device, const ALCint* attributes, bool loopback, int rate,
-                                     int channels, int voices, std::string& failure) {
+std::unique_ptr<AudioBackend> finish(ALCdevice* device, const ALCint* attributes, bool loopback, int rate, int channels,
+                                     int voices, std::string& failure) {
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
@@ -246,15 +251,23 @@ std::unique_ptr<AudioBackend> openLoopbackBackend(int sampleRate, int channels, 
     return nullptr;
   }
   // Measured output should be the plain mix: no limiter and no head-related filtering.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate,
+  const ALCint attributes[] = {
+    ALC_FORMAT_CHANNELS_SOFT,
+    layout,
+    ALC_FORMAT_TYPE_SOFT,
+    ALC_FLOAT_SOFT,
+    ALC_FREQUENCY,
+    sampleRate,
 #if defined(ALC_OUTPUT_LIMITER_SOFT)
-                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+    ALC_OUTPUT_LIMITER_SOFT,
+    ALC_FALSE,
 #endif
 #if defined(ALC_HRTF_SOFT)
-                               ALC_HRTF_SOFT, ALC_FALSE,
+    ALC_HRTF_SOFT,
+    ALC_FALSE,
 #endif
-                               0};
+    0
+  };
   auto backend = finish(device, attributes, true, sampleRate, channels, voices, failure);
   if (backend) static_cast<AlBackend&>(*backend).renderSamples_ = renderSamples;
   return backend;

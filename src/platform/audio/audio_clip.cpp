@@ -28,7 +28,8 @@ AudioClipPtr AudioClip::fromPcm16(std::vector<int16_t> interleaved, int channels
   return std::make_shared<const AudioClip>(Token{}, std::move(name), std::move(interleaved), channels, sampleRate);
 }
 
-AudioClipPtr AudioClip::fromSamples(std::span<const float> interleaved, int channels, int sampleRate, std::string name) {
+AudioClipPtr AudioClip::fromSamples(std::span<const float> interleaved, int channels, int sampleRate,
+                                    std::string name) {
   std::vector<int16_t> pcm(interleaved.size());
   std::transform(interleaved.begin(), interleaved.end(), pcm.begin(), [](float v) {
     if (std::isnan(v)) return int16_t{0};

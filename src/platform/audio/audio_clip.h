@@ -35,8 +35,7 @@ class AudioClip {
   // and there is at least one whole frame.
   static AudioClipPtr fromSamples(std::span<const float> interleaved, int channels, int sampleRate,
                                   std::string name = {});
-  static AudioClipPtr fromPcm16(std::vector<int16_t> interleaved, int channels, int sampleRate,
-                                std::string name = {});
+  static AudioClipPtr fromPcm16(std::vector<int16_t> interleaved, int channels, int sampleRate, std::string name = {});
   // The bytes of a WAV (PCM 8/16/24/32-bit or float 32) or Ogg Vorbis file; null when they are
   // neither or cannot be read.
   static AudioClipPtr fromMemory(std::span<const uint8_t> bytes, std::string name = {});

@@ -26,14 +26,10 @@ bool audioSwitchedOff() {
 std::unique_ptr<detail::AudioBackend> openBackend(const AudioDeviceOptions& o, std::string& failure) {
   const int voices = std::max(1, o.voices);
   switch (o.output) {
-    case AudioOutput::None:
-      failure = "sound output is switched off";
-      return nullptr;
-    case AudioOutput::Loopback:
-      return detail::openLoopbackBackend(o.sampleRate, o.channels, voices, failure);
+    case AudioOutput::None: failure = "sound output is switched off"; return nullptr;
+    case AudioOutput::Loopback: return detail::openLoopbackBackend(o.sampleRate, o.channels, voices, failure);
     case AudioOutput::Default:
-    case AudioOutput::Named:
-      break;
+    case AudioOutput::Named: break;
   }
   if (audioSwitchedOff()) {
     failure = "sound is switched off by ZANDOR_NO_AUDIO";
@@ -199,9 +195,7 @@ AudioSystem::Voice* AudioSystem::find(AudioVoice h) {
   return v.id == h.id ? &v : nullptr;
 }
 
-const AudioSystem::Voice* AudioSystem::find(AudioVoice h) const {
-  return const_cast<AudioSystem*>(this)->find(h);
-}
+const AudioSystem::Voice* AudioSystem::find(AudioVoice h) const { return const_cast<AudioSystem*>(this)->find(h); }
 
 bool AudioSystem::sounding(int index) const { return backend_->state(index) != detail::VoiceState::Stopped; }
 

@@ -8,8 +8,7 @@
 
 namespace eng::crypto {
 
-std::optional<std::vector<uint8_t>> pbkdf2HmacSha1(std::span<const uint8_t> password,
-                                                   std::span<const uint8_t> salt,
+std::optional<std::vector<uint8_t>> pbkdf2HmacSha1(std::span<const uint8_t> password, std::span<const uint8_t> salt,
                                                    uint32_t iterations, size_t length) {
   constexpr size_t h = HmacSha1::MacSize;
   constexpr uint64_t kMaxBlocks = 0xFFFFFFFFull;
@@ -20,9 +19,9 @@ std::optional<std::vector<uint8_t>> pbkdf2HmacSha1(std::span<const uint8_t> pass
   std::vector<uint8_t> out(length);
   uint32_t blockIndex = 1;
   for (size_t offset = 0; offset < length; offset += h, ++blockIndex) {
-    const std::array<uint8_t, 4> indexBytes = {
-        static_cast<uint8_t>(blockIndex >> 24), static_cast<uint8_t>(blockIndex >> 16),
-        static_cast<uint8_t>(blockIndex >> 8), static_cast<uint8_t>(blockIndex)};
+    const std::array<uint8_t, 4> indexBytes = {static_cast<uint8_t>(blockIndex >> 24),
+                                               static_cast<uint8_t>(blockIndex >> 16),
+                                               static_cast<uint8_t>(blockIndex >> 8), static_cast<uint8_t>(blockIndex)};
     prf.reset();
     prf.update(salt);
     prf.update(indexBytes);

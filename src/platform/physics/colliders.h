@@ -29,7 +29,8 @@ class SphereCollider final : public Collider {
 // Size scaled per axis by the world scale.
 class BoxCollider final : public Collider {
  public:
-  explicit BoxCollider(glm::vec3 center = glm::vec3(0.f), glm::vec3 size = glm::vec3(1.f)) : Collider(center), size_(size) {}
+  explicit BoxCollider(glm::vec3 center = glm::vec3(0.f), glm::vec3 size = glm::vec3(1.f))
+      : Collider(center), size_(size) {}
   glm::vec3 size() const { return size_; }
   void setSize(glm::vec3 s) {
     size_ = s;
@@ -47,7 +48,8 @@ class BoxCollider final : public Collider {
 // than the diameter). Height scales with the axis' scale component, radius with the larger other one.
 class CapsuleCollider final : public Collider {
  public:
-  explicit CapsuleCollider(glm::vec3 center = glm::vec3(0.f), float radius = 0.5f, float height = 2.f, Axis direction = Axis::Y)
+  explicit CapsuleCollider(glm::vec3 center = glm::vec3(0.f), float radius = 0.5f, float height = 2.f,
+                           Axis direction = Axis::Y)
       : Collider(center), radius_(radius), height_(height), direction_(direction) {}
   float radius() const { return radius_; }
   void setRadius(float r) {

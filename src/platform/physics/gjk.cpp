@@ -180,15 +180,9 @@ bool overlaps(const ConvexShape& a, const ConvexShape& b) {
     if (glm::dot(v, w) > 0.0) return false;
     s.p[s.n++] = w;
     switch (s.n) {
-      case 1:
-        v = w;
-        break;
-      case 2:
-        v = closestOnSegment(s.p[0], s.p[1], s);
-        break;
-      case 3:
-        v = closestOnTriangle(s.p[0], s.p[1], s.p[2], s);
-        break;
+      case 1: v = w; break;
+      case 2: v = closestOnSegment(s.p[0], s.p[1], s); break;
+      case 3: v = closestOnTriangle(s.p[0], s.p[1], s.p[2], s); break;
       default:
         if (!closestOnTetrahedron(s, v)) return true;
         break;

@@ -126,7 +126,8 @@ void PhysicsWorld::findPairs() {
   // Merge them with last step's pairs between still volumes, both in key order.
   found_.clear();
   auto still = [this](const Pair& p) {
-    return !proxies_[static_cast<std::size_t>(p.a->proxy_)].moved && !proxies_[static_cast<std::size_t>(p.b->proxy_)].moved;
+    return !proxies_[static_cast<std::size_t>(p.a->proxy_)].moved &&
+           !proxies_[static_cast<std::size_t>(p.b->proxy_)].moved;
   };
   std::size_t t = 0;
   for (const Pair& p : pairs_) {

@@ -79,7 +79,7 @@ class PhysicsWorld final : public System {
     Ref<Collider> b;
     uint64_t key = 0;
     EventKind kind = EventKind::None;
-    uint8_t sides = 3;  // which objects hear it (bit 0: a's, bit 1: b's)
+    uint8_t sides = 3;                                // which objects hear it (bit 0: a's, bit 1: b's)
     int reach[2] = {kAllComponents, kAllComponents};  // components of each that hear it
   };
   // The enter being delivered: a collider that leaves meanwhile sends its exit only to the
@@ -110,14 +110,14 @@ class PhysicsWorld final : public System {
   std::vector<Proxy> proxies_;
   std::vector<Rigidbody*> bodies_;
   BroadPhase broad_;
-  std::vector<Pair> pairs_;     // sorted by key
-  std::vector<Pair> found_;     // this step's pairs while they are gathered
-  std::vector<Pair> tested_;    // pairs with a moved volume that the narrow phase confirmed
-  std::vector<Event> events_;   // this step's events, delivered in order
-  std::vector<Event> urgent_;   // exits of colliders leaving the world, a stack for nested leaves
-  std::size_t cursor_ = 0;      // the step event being delivered
+  std::vector<Pair> pairs_;    // sorted by key
+  std::vector<Pair> found_;    // this step's pairs while they are gathered
+  std::vector<Pair> tested_;   // pairs with a moved volume that the narrow phase confirmed
+  std::vector<Event> events_;  // this step's events, delivered in order
+  std::vector<Event> urgent_;  // exits of colliders leaving the world, a stack for nested leaves
+  std::size_t cursor_ = 0;     // the step event being delivered
   bool delivering_ = false;
-  uint32_t departures_ = 0;  // colliders that left the world, ever
+  uint32_t departures_ = 0;        // colliders that left the world, ever
   uint32_t departuresAtStep_ = 0;  // ... when this step's pairs were settled
   EnterInProgress enter_;
 };

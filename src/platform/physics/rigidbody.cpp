@@ -37,18 +37,10 @@ void Rigidbody::setIsKinematic(bool k) {
 void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force:
-      pendingAcceleration_ += force / mass_;
-      break;
-    case ForceMode::Acceleration:
-      pendingAcceleration_ += force;
-      break;
-    case ForceMode::Impulse:
-      pendingVelocityChange_ += force / mass_;
-      break;
-    case ForceMode::VelocityChange:
-      pendingVelocityChange_ += force;
-      break;
+    case ForceMode::Force: pendingAcceleration_ += force / mass_; break;
+    case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+    case ForceMode::Impulse: pendingVelocityChange_ += force / mass_; break;
+    case ForceMode::VelocityChange: pendingVelocityChange_ += force; break;
   }
 }
 

@@ -61,7 +61,7 @@ class Rigidbody final : public Component {
   bool isKinematic_ = false;
   glm::vec3 velocity_{0.f};
   glm::vec3 angularVelocity_{0.f};
-  glm::vec3 pendingAcceleration_{0.f};   // applied over the next step
+  glm::vec3 pendingAcceleration_{0.f};    // applied over the next step
   glm::vec3 pendingVelocityChange_{0.f};  // applied at the next step at once
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;

@@ -19,8 +19,7 @@ glm::dvec3 along(const glm::dvec3& dir, double length) {
 glm::dvec3 support(const ConvexShape& s, const glm::dvec3& dir, const glm::dvec3& origin) {
   const glm::dvec3 c = glm::dvec3(s.center) - origin;
   switch (s.kind) {
-    case ShapeKind::Sphere:
-      return c + along(dir, s.radius);
+    case ShapeKind::Sphere: return c + along(dir, s.radius);
     case ShapeKind::Box: {
       glm::dvec3 p = c;
       for (int i = 0; i < 3; ++i) {
@@ -50,19 +49,16 @@ glm::dvec3 support(const ConvexShape& s, const glm::dvec3& dir, const glm::dvec3
 Aabb bounds(const ConvexShape& s) {
   glm::vec3 extent(0.f);
   switch (s.kind) {
-    case ShapeKind::Sphere:
-      extent = glm::vec3(s.radius);
-      break;
+    case ShapeKind::Sphere: extent = glm::vec3(s.radius); break;
     case ShapeKind::Box:
       for (int i = 0; i < 3; ++i) extent += glm::abs(s.basis[i]) * s.halfSize[i];
       break;
-    case ShapeKind::Capsule:
-      extent = glm::abs(s.axis) * s.halfHeight + glm::vec3(s.radius);
-      break;
+    case ShapeKind::Capsule: extent = glm::abs(s.axis) * s.halfHeight + glm::vec3(s.radius); break;
     case ShapeKind::Cylinder:
       // A disc of radius r with unit normal u reaches r * sqrt(1 - u_i^2) along axis i.
       for (int i = 0; i < 3; ++i)
-        extent[i] = std::abs(s.axis[i]) * s.halfHeight + s.radius * std::sqrt(std::max(0.f, 1.f - s.axis[i] * s.axis[i]));
+        extent[i] =
+            std::abs(s.axis[i]) * s.halfHeight + s.radius * std::sqrt(std::max(0.f, 1.f - s.axis[i] * s.axis[i]));
       break;
   }
   return Aabb{s.center - extent, s.center + extent};
@@ -70,14 +66,10 @@ Aabb bounds(const ConvexShape& s) {
 
 float boundingRadius(const ConvexShape& s) {
   switch (s.kind) {
-    case ShapeKind::Sphere:
-      return s.radius;
-    case ShapeKind::Box:
-      return glm::length(s.halfSize);
-    case ShapeKind::Capsule:
-      return s.halfHeight + s.radius;
-    case ShapeKind::Cylinder:
-      return std::sqrt(s.halfHeight * s.halfHeight + s.radius * s.radius);
+    case ShapeKind::Sphere: return s.radius;
+    case ShapeKind::Box: return glm::length(s.halfSize);
+    case ShapeKind::Capsule: return s.halfHeight + s.radius;
+    case ShapeKind::Cylinder: return std::sqrt(s.halfHeight * s.halfHeight + s.radius * s.radius);
   }
   return 0.f;
 }

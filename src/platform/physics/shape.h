@@ -21,8 +21,8 @@ enum class ShapeKind : uint8_t { Sphere, Box, Capsule, Cylinder };
 struct ConvexShape {
   ShapeKind kind = ShapeKind::Sphere;
   glm::vec3 center{0.f};
-  glm::mat3 basis{1.f};     // box: its world axes (unit columns)
-  glm::vec3 halfSize{0.f};  // box: half extents along basis
+  glm::mat3 basis{1.f};           // box: its world axes (unit columns)
+  glm::vec3 halfSize{0.f};        // box: half extents along basis
   glm::vec3 axis{0.f, 1.f, 0.f};  // capsule and cylinder: unit world axis
   float halfHeight = 0.f;         // capsule: half its core segment; cylinder: half its height
   float radius = 0.f;             // sphere, capsule, cylinder

@@ -115,14 +115,9 @@ void PhysicsWorld::deliverSide(const Event& e, int side, uint32_t& checked) {
         enter_.component = i;
         c->onTriggerEnter(other);
         break;
-      case EventKind::Stay:
-        c->onTriggerStay(other);
-        break;
-      case EventKind::Exit:
-        c->onTriggerExit(other);
-        break;
-      case EventKind::None:
-        return;
+      case EventKind::Stay: c->onTriggerStay(other); break;
+      case EventKind::Exit: c->onTriggerExit(other); break;
+      case EventKind::None: return;
     }
   }
 }

@@ -27,7 +27,7 @@ class Camera final : public Component {
   ~Camera() override;
 
   bool orthographic = false;
-  float fieldOfView = 60.f;  // vertical, degrees
+  float fieldOfView = 60.f;      // vertical, degrees
   float orthographicSize = 5.f;  // half the view height in world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.f;
@@ -36,7 +36,7 @@ class Camera final : public Component {
   uint32_t cullingMask = 0xffffffffu;  // bit n: layer n is drawn
   float depth = 0.f;
   glm::vec4 rect{0.f, 0.f, 1.f, 1.f};  // normalised x, y, width, height of the screen
-  bool isMain = false;  // preferred by Camera::main()
+  bool isMain = false;                 // preferred by Camera::main()
 
   // Width over height of the pixel rect, unless set explicitly.
   float aspect() const;

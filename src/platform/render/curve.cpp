@@ -61,8 +61,7 @@ float Curve::wrapTime(float time) const {
   if (span <= 0.f) return first;
   const CurveWrap wrap = time < first ? preWrap : time > last ? postWrap : CurveWrap::Clamp;
   switch (wrap) {
-    case CurveWrap::Clamp:
-      return std::clamp(time, first, last);
+    case CurveWrap::Clamp: return std::clamp(time, first, last);
     case CurveWrap::Loop: {
       float r = std::fmod(time - first, span);
       if (r < 0.f) r += span;
@@ -100,12 +99,9 @@ float Curve::evaluate(float time) const {
 
 float MinMaxCurve::evaluate(float time, float lerp) const {
   switch (mode_) {
-    case CurveMode::Constant:
-      return constantMax_;
-    case CurveMode::TwoConstants:
-      return constantMin_ + (constantMax_ - constantMin_) * lerp;
-    case CurveMode::Curve:
-      return multiplier_ * curveMax_.evaluate(time);
+    case CurveMode::Constant: return constantMax_;
+    case CurveMode::TwoConstants: return constantMin_ + (constantMax_ - constantMin_) * lerp;
+    case CurveMode::Curve: return multiplier_ * curveMax_.evaluate(time);
     case CurveMode::TwoCurves: {
       const float lo = curveMin_.evaluate(time), hi = curveMax_.evaluate(time);
       return multiplier_ * (lo + (hi - lo) * lerp);

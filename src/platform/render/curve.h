@@ -58,7 +58,8 @@ enum class CurveMode { Constant, Curve, TwoCurves, TwoConstants };
 class MinMaxCurve {
  public:
   MinMaxCurve(float constant = 0.f) : constantMax_(constant) {}  // NOLINT: a plain number converts
-  MinMaxCurve(float multiplier, Curve curve) : mode_(CurveMode::Curve), multiplier_(multiplier), curveMax_(std::move(curve)) {}
+  MinMaxCurve(float multiplier, Curve curve)
+      : mode_(CurveMode::Curve), multiplier_(multiplier), curveMax_(std::move(curve)) {}
   MinMaxCurve(float multiplier, Curve min, Curve max)
       : mode_(CurveMode::TwoCurves), multiplier_(multiplier), curveMin_(std::move(min)), curveMax_(std::move(max)) {}
   MinMaxCurve(float min, float max) : mode_(CurveMode::TwoConstants), constantMin_(min), constantMax_(max) {}

@@ -45,14 +45,10 @@ Color Gradient::evaluate(float time) const {
 
 Color MinMaxGradient::evaluate(float time, float lerp) const {
   switch (mode_) {
-    case ColorMode::Color:
-      return colorMax_;
-    case ColorMode::TwoColors:
-      return colorMin_ + (colorMax_ - colorMin_) * lerp;
-    case ColorMode::Gradient:
-      return gradient_.evaluate(time);
-    case ColorMode::RandomColor:
-      return gradient_.evaluate(lerp);
+    case ColorMode::Color: return colorMax_;
+    case ColorMode::TwoColors: return colorMin_ + (colorMax_ - colorMin_) * lerp;
+    case ColorMode::Gradient: return gradient_.evaluate(time);
+    case ColorMode::RandomColor: return gradient_.evaluate(lerp);
   }
   return colorMax_;
 }

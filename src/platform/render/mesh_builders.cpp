@@ -78,7 +78,9 @@ namespace meshes {
 namespace {
 constexpr float kTau = glm::two_pi<float>();
 
-glm::vec3 onCircle(float angle, float radius, float y) { return {std::cos(angle) * radius, y, std::sin(angle) * radius}; }
+glm::vec3 onCircle(float angle, float radius, float y) {
+  return {std::cos(angle) * radius, y, std::sin(angle) * radius};
+}
 
 // A flat disc at height y facing `up` (+1 or -1).
 void addDisc(MeshData& m, float radius, float y, float up, int segments, Color color) {
@@ -89,7 +91,8 @@ void addDisc(MeshData& m, float radius, float y, float up, int segments, Color c
     m.addVertex(onCircle(a, radius, y), n, color, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
   for (int i = 0; i < segments; ++i)
-    m.addTriangle(centre, centre + 1 + static_cast<uint32_t>(i), centre + 1 + static_cast<uint32_t>((i + 1) % segments));
+    m.addTriangle(centre, centre + 1 + static_cast<uint32_t>(i),
+                  centre + 1 + static_cast<uint32_t>((i + 1) % segments));
 }
 
 // A flat ring between two radii at height y facing `up`.
@@ -144,8 +147,8 @@ MeshData box(glm::vec3 size, Color color) {
   const glm::vec3 h = size * 0.5f;
   // Each face: its normal and two axes spanning it.
   const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const glm::vec3 n = f[0], u = f[1], v = f[2];
@@ -213,12 +216,12 @@ MeshData torus(float majorRadius, float minorRadius, int majorSegments, int mino
 
 MeshData icosphere(float radius, int subdivisions, Color color) {
   const float t = (1.f + std::sqrt(5.f)) * 0.5f;
-  std::vector<glm::vec3> p = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<glm::vec3> p = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
   for (auto& v : p) v = glm::normalize(v);
-  std::vector<uint32_t> f = {0, 11, 5, 0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
-                             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3, 9,  4, 3,  4,  2, 3, 2, 6, 3,
-                             6, 8, 3, 8,  9, 4, 9, 5, 2, 4,  11, 6, 2, 10, 8,  6, 7, 9, 8, 1};
+  std::vector<uint32_t> f = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                             6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
   for (int s = 0; s < subdivisions; ++s) {
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
     auto mid = [&](uint32_t a, uint32_t b) {

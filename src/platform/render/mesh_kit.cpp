@@ -166,9 +166,9 @@ eng::MeshData DoubleSidedFan(const std::vector<glm::vec2>& outline, glm::vec2 ce
 eng::MeshData Leaf(float length, float width, eng::Color base, eng::Color tip) {
   // Outline: stalk end, right edge, tip, left edge; the middle is lifted a little (cupped).
   const float w = width * 0.5f;
-  const std::vector<glm::vec2> outline = {{0.f, 0.f},          {w * 0.8f, length * 0.3f}, {w, length * 0.55f},
-                                          {w * 0.55f, length * 0.8f}, {0.f, length},   {-w * 0.55f, length * 0.8f},
-                                          {-w, length * 0.55f}, {-w * 0.8f, length * 0.3f}};
+  const std::vector<glm::vec2> outline = {
+      {0.f, 0.f},    {w * 0.8f, length * 0.3f},   {w, length * 0.55f},  {w * 0.55f, length * 0.8f},
+      {0.f, length}, {-w * 0.55f, length * 0.8f}, {-w, length * 0.55f}, {-w * 0.8f, length * 0.3f}};
   eng::MeshData m;
   for (float side : {1.f, -1.f}) {
     const glm::vec3 n(0.f, 0.f, side);
@@ -185,8 +185,8 @@ eng::MeshData Leaf(float length, float width, eng::Color base, eng::Color tip) {
   return m;
 }
 
-eng::MeshData ExtrudePolygon(const std::vector<glm::vec2>& polygon, float y0, float y1, eng::Color top,
-                             eng::Color side, eng::Color bottom, float dome) {
+eng::MeshData ExtrudePolygon(const std::vector<glm::vec2>& polygon, float y0, float y1, eng::Color top, eng::Color side,
+                             eng::Color bottom, float dome) {
   eng::MeshData m;
   if (polygon.size() < 3) return m;
   const std::vector<uint32_t> tris = Triangulate(polygon);
@@ -211,11 +211,13 @@ eng::MeshData ExtrudePolygon(const std::vector<glm::vec2>& polygon, float y0, fl
   } else {
     const auto base = static_cast<uint32_t>(m.positions.size());
     for (const glm::vec2& p : polygon) m.addVertex(at(p, y1), {0.f, 1.f, 0.f}, top);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) m.addTriangle(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+      m.addTriangle(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
   }
   const auto base = static_cast<uint32_t>(m.positions.size());
   for (const glm::vec2& p : polygon) m.addVertex(at(p, y0), {0.f, -1.f, 0.f}, bottom);
-  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) m.addTriangle(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+    m.addTriangle(base + tris[i], base + tris[i + 1], base + tris[i + 2]);
 
   const float winding = SignedArea(polygon) >= 0.f ? 1.f : -1.f;
   for (std::size_t i = 0; i < polygon.size(); ++i) {

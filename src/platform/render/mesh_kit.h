@@ -40,8 +40,8 @@ eng::MeshData Leaf(float length, float width, eng::Color base, eng::Color tip);
 // A simple polygon in the xz plane (any winding, no holes), extruded between y0 and y1 with
 // flat caps and flat side walls. The top cap may rise to a point `dome` above y1 at the
 // polygon's centroid (a faceted gem).
-eng::MeshData ExtrudePolygon(const std::vector<glm::vec2>& polygon, float y0, float y1, eng::Color top,
-                             eng::Color side, eng::Color bottom, float dome = 0.f);
+eng::MeshData ExtrudePolygon(const std::vector<glm::vec2>& polygon, float y0, float y1, eng::Color top, eng::Color side,
+                             eng::Color bottom, float dome = 0.f);
 
 // A flat annulus band in the xz plane between two radii, extruded from y0 to y1.
 eng::MeshData Band(float inner, float outer, float y0, float y1, int segments, eng::Color top, eng::Color side,

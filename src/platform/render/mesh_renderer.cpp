@@ -30,8 +30,8 @@ void MeshRenderer::setSharedMaterial(MaterialPtr material) {
 const MaterialPtr& MeshRenderer::materialFor(int subMesh) const {
   static const MaterialPtr none;
   if (materials_.empty()) return none;
-  const std::size_t i = static_cast<std::size_t>(subMesh) < materials_.size() ? static_cast<std::size_t>(subMesh)
-                                                                               : materials_.size() - 1;
+  const std::size_t i =
+      static_cast<std::size_t>(subMesh) < materials_.size() ? static_cast<std::size_t>(subMesh) : materials_.size() - 1;
   return materials_[i];
 }
 

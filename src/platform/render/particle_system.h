@@ -71,8 +71,8 @@ class ParticleSystem final : public Component {
     bool enabled = true;
     EmitterShape shape = EmitterShape::Cone;
     float radius = 1.f;
-    float angle = 25.f;  // cone half-angle, degrees
-    float arc = 360.f;   // circle and cone base, degrees
+    float angle = 25.f;           // cone half-angle, degrees
+    float arc = 360.f;            // circle and cone base, degrees
     float radiusThickness = 1.f;  // 0: from the surface only, 1: through the whole volume
     glm::vec3 position{0.f};
     glm::vec3 rotation{0.f};  // Euler degrees
@@ -92,8 +92,8 @@ class ParticleSystem final : public Component {
   struct RendererModule {
     bool enabled = true;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    MaterialPtr material;  // null: an unlit white material
-    MeshPtr mesh;          // for ParticleRenderMode::Mesh
+    MaterialPtr material;         // null: an unlit white material
+    MeshPtr mesh;                 // for ParticleRenderMode::Mesh
     bool roundBillboards = true;  // soft discs instead of squares
   };
 

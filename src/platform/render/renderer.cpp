@@ -256,7 +256,8 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* material = r->materialFor(s).get();
       if (!material || mesh->indices(s).empty()) continue;
-      items.push_back(DrawItem{material->renderQueue(), depth, ItemKind::MeshInstance, material, mesh, s, &model, nullptr});
+      items.push_back(
+          DrawItem{material->renderQueue(), depth, ItemKind::MeshInstance, material, mesh, s, &model, nullptr});
     }
   }
   for (const ParticleSystem* ps : world.particleSystems.items()) {
@@ -306,8 +307,8 @@ void Renderer::Impl::buildBatches(const glm::mat4& viewProj) {
         const float scale = local ? maxAxisScale(toWorld) : 1.f;
         for (const Particle& p : ps.particles()) {
           const glm::vec3 pos = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.f)) : p.position;
-          instanceData.insert(instanceData.end(), {pos.x, pos.y, pos.z, p.size * scale, p.color.r, p.color.g,
-                                                   p.color.b, p.color.a, glm::radians(p.rotation)});
+          instanceData.insert(instanceData.end(), {pos.x, pos.y, pos.z, p.size * scale, p.color.r, p.color.g, p.color.b,
+                                                   p.color.a, glm::radians(p.rotation)});
         }
       } else {
         batch.gpu = meshes.get(*first.mesh);
@@ -387,9 +388,9 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
     state.setBlend(m.transparent());
     state.setDepth(m.depthTest(), !m.transparent());
     state.bindVertexArray(b.gpu->vao);
-    pointInstanceAttributes(b.kind == ItemKind::Billboards ? gl::InstanceLayout::Billboard
-                                                           : gl::InstanceLayout::ModelAndColor,
-                            instanceBuffer, b.byteOffset);
+    pointInstanceAttributes(
+        b.kind == ItemKind::Billboards ? gl::InstanceLayout::Billboard : gl::InstanceLayout::ModelAndColor,
+        instanceBuffer, b.byteOffset);
     const auto sub = static_cast<std::size_t>(b.kind == ItemKind::MeshInstance ? b.subMesh : 0);
     if (sub >= b.gpu->subMeshes.size()) continue;
     const gl::GpuMesh::Range range = b.gpu->subMeshes[sub];

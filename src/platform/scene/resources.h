@@ -63,8 +63,9 @@ class Resources {
   }
   template <class T>
   void registerAssetLoader(const std::string& path, std::function<std::shared_ptr<T>()> loader) {
-    assets_.insert_or_assign(path, Stored{std::type_index(typeid(T)), nullptr,
-                                          [loader = std::move(loader)]() -> std::shared_ptr<void> { return loader(); }});
+    assets_.insert_or_assign(path,
+                             Stored{std::type_index(typeid(T)), nullptr,
+                                    [loader = std::move(loader)]() -> std::shared_ptr<void> { return loader(); }});
   }
   template <class T>
   std::shared_ptr<T> asset(const std::string& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // The frame loop and the services every object reaches: time, input, randomness, scenes,
-// resources, and the platform's outside services of the engine that made it. One frame runs: input -> scene loads -> fixed physics steps -> start hooks ->
-// update hooks (creation order) -> routines -> tweens and delayed calls -> late hooks ->
-// destroys -> render.
+// resources, and the platform's outside services of the engine that made it. One frame runs: input -> scene loads ->
+// fixed physics steps -> start hooks -> update hooks (creation order) -> routines -> tweens and delayed calls -> late
+// hooks -> destroys -> render.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -29,11 +29,11 @@ class Scene {
   friend class Object;
   friend class Runtime;
   Scene(std::string name, int handle);
+
  public:
   ~Scene();
 
  private:
-
   std::string name_;
   int handle_;
   bool loaded_ = false;

@@ -51,8 +51,10 @@ eng::Bitmap PaintKeyArt() {
   Painter p(384);
   p.fill(Box({0.f, 0.f}, {1.f, 1.f}, 0.1f),
          Linear({0.f, 0.f}, {0.f, 1.f}, Color{0.36f, 0.82f, 1.f, 1.f}, Color{0.62f, 0.44f, 1.f, 1.f}));
-  p.fill(Circle({0.82f, 0.18f}, 0.2f), Radial({0.82f, 0.18f}, 0.2f, Color{1.f, 0.95f, 0.6f, 0.9f}, Color{1.f, 0.9f, 0.5f, 0.f}));
-  const Shape cloud = Union(Union(Circle({0.16f, 0.22f}, 0.06f), Circle({0.24f, 0.19f}, 0.08f)), Circle({0.32f, 0.23f}, 0.055f));
+  p.fill(Circle({0.82f, 0.18f}, 0.2f),
+         Radial({0.82f, 0.18f}, 0.2f, Color{1.f, 0.95f, 0.6f, 0.9f}, Color{1.f, 0.9f, 0.5f, 0.f}));
+  const Shape cloud =
+      Union(Union(Circle({0.16f, 0.22f}, 0.06f), Circle({0.24f, 0.19f}, 0.08f)), Circle({0.32f, 0.23f}, 0.055f));
   p.fill(cloud, Solid({1.f, 1.f, 1.f, 0.85f}));
   p.fill(Intersect(Ellipse({0.5f, 1.08f}, {0.75f, 0.26f}), Box({0.f, 0.f}, {1.f, 1.f}, 0.1f)),
          Linear({0.f, 0.82f}, {0.f, 1.f}, Color{0.5f, 0.9f, 0.35f, 1.f}, Color{0.25f, 0.65f, 0.3f, 1.f}));

@@ -98,8 +98,9 @@ bool DesktopAdNetwork::takeBackKey() {
 }
 
 void DesktopAdNetwork::validateIntegration() {
-  log::info(std::string("Ad network integration: desktop network, ") + (initialized_ ? "initialised" : "not initialised") +
-            ", app key '" + log::excerpt(appKey_, 64) + "', user id '" + log::excerpt(userId_, 64) + "'");
+  log::info(std::string("Ad network integration: desktop network, ") +
+            (initialized_ ? "initialised" : "not initialised") + ", app key '" + log::excerpt(appKey_, 64) +
+            "', user id '" + log::excerpt(userId_, 64) + "'");
 }
 
 std::optional<AdError> DesktopAdNetwork::drawLoad(float fillRate) {
@@ -199,7 +200,8 @@ void DesktopAdNetwork::startCountdown(double seconds) {
     return;
   }
   countdownEnd_ = now() + countdown_;
-  ServiceClock::shared().after(countdown_, [this] { countdownEnded(); }, countdownTag());
+  ServiceClock::shared().after(
+      countdown_, [this] { countdownEnded(); }, countdownTag());
 }
 
 void DesktopAdNetwork::countdownEnded() {
@@ -229,7 +231,8 @@ void DesktopAdNetwork::onApplicationPause(bool paused) {
     const double left = *pausedRemaining_;
     pausedRemaining_.reset();
     countdownEnd_ = now() + left;
-    ServiceClock::shared().after(left, [this] { countdownEnded(); }, countdownTag());
+    ServiceClock::shared().after(
+        left, [this] { countdownEnded(); }, countdownTag());
   }
 }
 

@@ -20,11 +20,11 @@ namespace eng {
 class DesktopAdNetwork : public AdNetwork {
  public:
   struct Behaviour {
-    float fillRate = 1.f;          // chance that a load brings an ad
+    float fillRate = 1.f;                   // chance that a load brings an ad
     std::optional<float> rewardedFillRate;  // rewarded videos fill apart from interstitials
-    bool failLoad = false;         // every load fails with a network error
-    bool failShow = false;         // every show fails
-    bool autoClose = false;        // ads close themselves as soon as they may (runs without a player)
+    bool failLoad = false;                  // every load fails with a network error
+    bool failShow = false;                  // every show fails
+    bool autoClose = false;                 // ads close themselves as soon as they may (runs without a player)
     double loadSeconds = 0.8;
     double rewardedRetrySeconds = 5.0;  // after a rewarded load that brought nothing
     double interstitialCloseAfter = 3.0;

@@ -105,7 +105,9 @@ DesktopAdOverlay* DesktopAdOverlay::ensure() {
   return current_.get();
 }
 
-DesktopAdNetwork* DesktopAdOverlay::desktopNetwork() { return dynamic_cast<DesktopAdNetwork*>(&Runtime::current().services().ads()); }
+DesktopAdNetwork* DesktopAdOverlay::desktopNetwork() {
+  return dynamic_cast<DesktopAdNetwork*>(&Runtime::current().services().ads());
+}
 
 bool DesktopAdOverlay::isShowing() const {
   const DesktopAdNetwork* network = desktopNetwork();

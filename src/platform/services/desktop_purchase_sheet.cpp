@@ -32,7 +32,8 @@ Ref<DesktopPurchaseSheet> current_;
 uint64_t currentRun_ = 0;
 
 std::shared_ptr<Sprite> RoundedPanel() {
-  return Sprite::cached("DesktopStore/rounded-panel", [] { return sprite_factory::roundedRect(128, 128, 40.f, kWhite); });
+  return Sprite::cached("DesktopStore/rounded-panel",
+                        [] { return sprite_factory::roundedRect(128, 128, 40.f, kWhite); });
 }
 std::shared_ptr<Sprite> White() {
   return Sprite::cached("DesktopStore/white", [] { return sprite_factory::solid(4, 4, kWhite); });

@@ -28,10 +28,14 @@ std::optional<DesktopPurchasing::Behaviour> DesktopPurchasing::parseBehaviour(st
                                                                               std::string* error) {
   Behaviour behaviour;
   if (mode == "ask") return behaviour;
-  if (mode == "buy") behaviour.answer = Answer::Buy;
-  else if (mode == "cancel") behaviour.answer = Answer::Cancel;
-  else if (mode == "fail") behaviour.answer = Answer::Fail;
-  else if (mode == "not-ready") behaviour.notReady = true;
+  if (mode == "buy")
+    behaviour.answer = Answer::Buy;
+  else if (mode == "cancel")
+    behaviour.answer = Answer::Cancel;
+  else if (mode == "fail")
+    behaviour.answer = Answer::Fail;
+  else if (mode == "not-ready")
+    behaviour.notReady = true;
   else {
     if (error) *error = "'" + std::string(mode) + "' is not one of ask, buy, cancel, fail, not-ready";
     return std::nullopt;
@@ -118,13 +122,14 @@ bool DesktopPurchasing::answer(Answer answer) {
         Product* bought = find(id);
         if (!bought || !listener_) return;
         if (answer != Answer::Buy) {
-          listener_->OnPurchaseFailed(
-              *bought, answer == Answer::Cancel ? PurchaseFailureReason::UserCancelled : PurchaseFailureReason::PaymentDeclined);
+          listener_->OnPurchaseFailed(*bought, answer == Answer::Cancel ? PurchaseFailureReason::UserCancelled
+                                                                        : PurchaseFailureReason::PaymentDeclined);
           return;
         }
         ++transactions_;
         bought->transactionID = "desktop." + std::to_string(transactions_) + "." + id;
-        bought->receipt = nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", bought->transactionID}, {"ProductId", id}}.dump();
+        bought->receipt =
+            nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", bought->transactionID}, {"ProductId", id}}.dump();
         bought->hasReceipt = true;
         if (bought->definition.type != ProductType::Consumable && !saveReceipts())
           log::warning("purchasing: cannot keep the receipt of " + id);
@@ -162,7 +167,8 @@ void DesktopPurchasing::loadReceipts() {
     product->hasReceipt = true;
     if (entry.contains("transactionId") && entry["transactionId"].is_string())
       product->transactionID = entry["transactionId"].get<std::string>();
-    if (entry.contains("receipt") && entry["receipt"].is_string()) product->receipt = entry["receipt"].get<std::string>();
+    if (entry.contains("receipt") && entry["receipt"].is_string())
+      product->receipt = entry["receipt"].get<std::string>();
   }
 }
 

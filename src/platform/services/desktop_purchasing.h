@@ -22,7 +22,7 @@ class DesktopPurchasing : public PurchasingService, private StoreController, pri
     std::optional<Answer> answer;  // none: the sheet waits for the player
     bool notReady = false;         // initialisation fails: purchasing unavailable
     double initSeconds = 0.5;
-    double answerSeconds = 1.0;    // how long a scripted answer keeps the sheet up
+    double answerSeconds = 1.0;  // how long a scripted answer keeps the sheet up
   };
 
   DesktopPurchasing() : DesktopPurchasing(Behaviour{}) {}

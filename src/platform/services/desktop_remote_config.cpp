@@ -75,7 +75,8 @@ void DesktopRemoteConfig::fetch(std::function<void(FetchStatus)> done) {
   fetchRun_ = run;
   if (behaviour_.url.empty()) {
     log::info("Remote config: no URL configured; the defaults hold");
-    ServiceClock::shared().after(0.0, [this] { finish(FetchStatus::Failure); }, this);
+    ServiceClock::shared().after(
+        0.0, [this] { finish(FetchStatus::Failure); }, this);
     return;
   }
   if (!cacheLoaded_) loadCache();
@@ -92,7 +93,8 @@ void DesktopRemoteConfig::startRequest() {
 void DesktopRemoteConfig::schedulePoll() {
   if (pollRun_ == fetchRun_) return;
   pollRun_ = fetchRun_;
-  ServiceClock::shared().after(0.0, [this] { pollRequest(); }, this);
+  ServiceClock::shared().after(
+      0.0, [this] { pollRequest(); }, this);
 }
 
 void DesktopRemoteConfig::pollRequest() {

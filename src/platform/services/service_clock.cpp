@@ -78,7 +78,8 @@ void ServiceClock::tick() {
   }
   // Earliest first, scheduling order among equals (an insertion sort: no buffer to allocate).
   for (std::size_t i = 1; i < running_.size(); ++i)
-    for (std::size_t j = i; j > 0 && running_[j].due < running_[j - 1].due; --j) std::swap(running_[j], running_[j - 1]);
+    for (std::size_t j = i; j > 0 && running_[j].due < running_[j - 1].due; --j)
+      std::swap(running_[j], running_[j - 1]);
   for (std::size_t i = 0; i < running_.size(); ++i) {
     Task task = std::move(running_[i].task);
     running_[i].task = nullptr;

@@ -72,8 +72,8 @@ Descriptor createTemporary(const fs::path& file, fs::path& temporary, mode_t mod
   static std::atomic<unsigned> counter{0};
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = dir / ("." + file.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) +
-                       "-" + std::to_string(counter.fetch_add(1)));
+    temporary = dir / ("." + file.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1)));
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (fd.valid() || errno != EEXIST) return fd;
   }

@@ -36,7 +36,7 @@ int removeStaleTemporaries(const std::filesystem::path& dir);
 // before move on to `suffix`.1, `suffix`.2, ... so that one damage never overwrites the last:
 // at most `keep` are kept, the newest without a number, the oldest dropped. The new name, or
 // nothing (the reason in `error`) when the file could not be moved.
-std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file, std::string_view suffix,
-                                               int keep, std::string* error = nullptr);
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file, std::string_view suffix, int keep,
+                                               std::string* error = nullptr);
 
 }  // namespace eng::storage

@@ -71,8 +71,10 @@ size_t stringEnd(std::string_view text, size_t at) {
   for (size_t i = at + 1; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20) return std::string_view::npos;
-    if (c == '\\') ++i;
-    else if (c == '"') return i + 1;
+    if (c == '\\')
+      ++i;
+    else if (c == '"')
+      return i + 1;
   }
   return std::string_view::npos;
 }
@@ -132,7 +134,8 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   }
   entries_ = std::move(*parsed);
   if (dropped > 0)
-    log::warning("storage: dropped " + std::to_string(dropped) + " preference entries that are not 32-bit ints or floats");
+    log::warning("storage: dropped " + std::to_string(dropped) +
+                 " preference entries that are not 32-bit ints or floats");
 }
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {

@@ -75,8 +75,8 @@ class SmallFunction<R(A...), Capacity> {
   };
 
   template <class D>
-  static constexpr bool kInline = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
-                                  std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kInline = sizeof(D) <= Capacity &&
+                                  alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
   template <class D>
   static constexpr Ops kInlineOps = {

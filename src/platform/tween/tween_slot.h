@@ -18,8 +18,8 @@ using ValueGetter = SmallFunction<glm::vec4()>;
 using ValueSetter = SmallFunction<void(glm::vec4)>;
 
 enum class TweenMode : uint8_t {
-  Call,          // no value: delayed calls
-  Value,         // getter / setter, or a fixed start with a setter
+  Call,   // no value: delayed calls
+  Value,  // getter / setter, or a fixed start with a setter
   LocalMove,
   LocalMoveAxis,
   Move,
@@ -53,7 +53,7 @@ struct TweenSlot {
   float delay = 0.f;
   float delayLeft = 0.f;
   float position = 0.f;  // seconds into the current loop
-  int swings = 2;  // punches
+  int swings = 2;        // punches
   float elasticity = 1.f;
   int64_t id = 0;
   uint64_t birth = 0;  // creation order; tweens born during a pass wait for the next one

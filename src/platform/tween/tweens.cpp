@@ -43,8 +43,7 @@ bool isPunch(TweenMode m) { return m == TweenMode::PunchPosition || m == TweenMo
 
 }  // namespace
 
-Tweens::Tweens()
-    : runtime_(&Runtime::current()), runtimeSerial_(runtime_->serial()), serial_(nextSerial++) {
+Tweens::Tweens() : runtime_(&Runtime::current()), runtimeSerial_(runtime_->serial()), serial_(nextSerial++) {
   assert(current_ == nullptr && "only one tween system may exist at a time");
   current_ = this;
   free_.reserve(64);

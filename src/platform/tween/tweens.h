@@ -99,8 +99,7 @@ class Tweens final : public System {
   // side (0: only between start and start + strength, 1: as far on both sides). See punch.h.
   static Tween punchPosition(Transform& t, glm::vec3 strength, float duration, int vibrato = 10,
                              float elasticity = 1.f);
-  static Tween punchScale(Transform& t, glm::vec3 strength, float duration, int vibrato = 10,
-                          float elasticity = 1.f);
+  static Tween punchScale(Transform& t, glm::vec3 strength, float duration, int vibrato = 10, float elasticity = 1.f);
 
   // ---- User interface (each targets its component) -------------------------------------------
   // The opacity of an image or a text (its colour's alpha), or of a whole group.

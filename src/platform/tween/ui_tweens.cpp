@@ -32,14 +32,20 @@ Tween Tweens::anchorMove(RectNode& node, glm::vec2 to, float duration) {
 Tween Tweens::anchorMoveX(RectNode& node, float to, float duration) {
   RectNode* n = &node;
   return Tweens::to([n] { return n->anchoredPosition().x; },
-                    [n](float x) { n->setAnchoredPosition({x, n->anchoredPosition().y}); }, to, duration)
+                    [n](float x) {
+                      n->setAnchoredPosition({x, n->anchoredPosition().y});
+                    },
+                    to, duration)
       .setTarget(n);
 }
 
 Tween Tweens::anchorMoveY(RectNode& node, float to, float duration) {
   RectNode* n = &node;
   return Tweens::to([n] { return n->anchoredPosition().y; },
-                    [n](float y) { n->setAnchoredPosition({n->anchoredPosition().x, y}); }, to, duration)
+                    [n](float y) {
+                      n->setAnchoredPosition({n->anchoredPosition().x, y});
+                    },
+                    to, duration)
       .setTarget(n);
 }
 

@@ -46,7 +46,8 @@ UiSpace Canvas::space() const {
   const glm::vec2 s = screen / scale;
   UiSpace out;
   out.rect = UiRect{-s * 0.5f, s};
-  out.toScreen = glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(screen * 0.5f, 0.f)), glm::vec3(scale, scale, 1.f));
+  out.toScreen =
+      glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(screen * 0.5f, 0.f)), glm::vec3(scale, scale, 1.f));
   return out;
 }
 

@@ -44,7 +44,8 @@ int radialFillFan(float amount, FillOrigin origin, bool clockwise, std::array<gl
   out[n++] = glm::vec2(0.5f);
   out[n++] = borderPoint(start);
   // Starting at an edge midpoint, the corners lie 45, 135, 225 and 315 degrees along the sweep.
-  for (float corner = 45.f; corner < sweep && corner < 360.f; corner += 90.f) out[n++] = borderPoint(start + sign * corner);
+  for (float corner = 45.f; corner < sweep && corner < 360.f; corner += 90.f)
+    out[n++] = borderPoint(start + sign * corner);
   out[n++] = borderPoint(start + sign * sweep);
   return n;
 }

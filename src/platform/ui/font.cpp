@@ -103,9 +103,9 @@ float Font::kerning(uint32_t left, uint32_t right) const {
   const bool ascii = left < 128 && right < 128;
   const std::size_t slot = ascii ? left * 128 + right : 0;
   if (ascii && !std::isnan(asciiKerning_[slot])) return asciiKerning_[slot];
-  const float k = static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                                   static_cast<int>(right))) *
-                  impl_->emScale;
+  const float k =
+      static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
+      impl_->emScale;
   if (ascii) asciiKerning_[slot] = k;
   return k;
 }
@@ -162,8 +162,8 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
   g.min = {static_cast<float>(x0 - kPad) * inv, static_cast<float>(-(y1 + kPad)) * inv};
   g.max = {static_cast<float>(x1 + kPad) * inv, static_cast<float>(-(y0 - kPad)) * inv};
   const float aw = static_cast<float>(kAtlasWidth), ah = static_cast<float>(kAtlasHeight);
-  g.uv = {static_cast<float>(px - kPad) / aw, static_cast<float>(py - kPad) / ah, static_cast<float>(px + w + kPad) / aw,
-          static_cast<float>(py + h + kPad) / ah};
+  g.uv = {static_cast<float>(px - kPad) / aw, static_cast<float>(py - kPad) / ah,
+          static_cast<float>(px + w + kPad) / aw, static_cast<float>(py + h + kPad) / ah};
   g.visible = true;
   return g;
 }

@@ -41,7 +41,7 @@ class Font {
   struct Glyph {
     glm::vec2 min{0.f};  // quad corners from the pen on the baseline, em units, y up
     glm::vec2 max{0.f};
-    glm::vec4 uv{0.f};   // u0, v0 (top), u1, v1 (bottom)
+    glm::vec4 uv{0.f};  // u0, v0 (top), u1, v1 (bottom)
     bool visible = false;
   };
   // The glyph baked at the size that suits `pixelSize` on screen (baked now if new).

@@ -93,11 +93,13 @@ Shape Ring(vec2 centre, float radius, float width) {
 }
 
 Shape Union(const Shape& a, const Shape& b) {
-  return {[a, b](vec2 p) { return std::min(a.distance(p), b.distance(p)); }, glm::min(a.min, b.min), glm::max(a.max, b.max)};
+  return {[a, b](vec2 p) { return std::min(a.distance(p), b.distance(p)); }, glm::min(a.min, b.min),
+          glm::max(a.max, b.max)};
 }
 
 Shape Intersect(const Shape& a, const Shape& b) {
-  return {[a, b](vec2 p) { return std::max(a.distance(p), b.distance(p)); }, glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  return {[a, b](vec2 p) { return std::max(a.distance(p), b.distance(p)); }, glm::max(a.min, b.min),
+          glm::min(a.max, b.max)};
 }
 
 Shape Subtract(const Shape& a, const Shape& b) {

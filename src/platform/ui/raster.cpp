@@ -32,12 +32,14 @@ float coverage(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
 }  // namespace
 
 glm::vec4 Bitmap::pixel(int x, int y) const {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, rgba[i + 3] / 255.f};
 }
 
 void Bitmap::setPixel(int x, int y, glm::vec4 c) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   rgba[i] = toByte(c.r);
   rgba[i + 1] = toByte(c.g);
   rgba[i + 2] = toByte(c.b);
@@ -73,9 +75,8 @@ void strokeRoundedRect(Bitmap& b, glm::vec2 min, glm::vec2 max, float radius, fl
 }
 
 void fillCircle(Bitmap& b, glm::vec2 center, float radius, glm::vec4 color) {
-  forPixels(b, center - radius, center + radius, 1.f, [&](int x, int y, glm::vec2 p) {
-    blend(b, x, y, color, coverage(glm::length(p - center) - radius));
-  });
+  forPixels(b, center - radius, center + radius, 1.f,
+            [&](int x, int y, glm::vec2 p) { blend(b, x, y, color, coverage(glm::length(p - center) - radius)); });
 }
 
 void fillRing(Bitmap& b, glm::vec2 center, float radius, float width, glm::vec4 color) {
@@ -108,14 +109,16 @@ void bleedEdges(Bitmap& b, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
     for (int y = 0; y < b.height; ++y) {
       for (int x = 0; x < b.width; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
         if (known[i]) continue;
         int sum[3] = {0, 0, 0}, n = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
-            const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(nx);
+            const std::size_t j =
+                static_cast<std::size_t>(ny) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(nx);
             if (!known[j]) continue;
             for (int c = 0; c < 3; ++c) sum[c] += b.rgba[j * 4 + static_cast<std::size_t>(c)];
             ++n;

@@ -56,8 +56,8 @@ class RectNode : public UiComponent {
   glm::vec2 screenToLocal(glm::vec2 screen) const;
 
   struct Layout {
-    UiRect rect;             // local, relative to the pivot
-    glm::vec2 localPosition; // pivot in the parent's local space
+    UiRect rect;              // local, relative to the pivot
+    glm::vec2 localPosition;  // pivot in the parent's local space
   };
   // Lays this node out inside a parent rectangle given in the parent's local space.
   Layout layoutIn(const UiRect& parentRect) const;

@@ -45,8 +45,12 @@ class Slider : public Selectable {
   void set(float v, bool notify);
   void dragTo(glm::vec2 screen);
   void updateVisuals();
-  bool vertical() const { return direction_ == SliderDirection::BottomToTop || direction_ == SliderDirection::TopToBottom; }
-  bool reversed() const { return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom; }
+  bool vertical() const {
+    return direction_ == SliderDirection::BottomToTop || direction_ == SliderDirection::TopToBottom;
+  }
+  bool reversed() const {
+    return direction_ == SliderDirection::RightToLeft || direction_ == SliderDirection::TopToBottom;
+  }
 
   float min_ = 0.f;
   float max_ = 1.f;

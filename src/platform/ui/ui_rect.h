@@ -12,7 +12,9 @@ struct UiRect {
   glm::vec2 center() const { return min + size * 0.5f; }
   // The point at normalized coordinates (0,0 = bottom-left, 1,1 = top-right).
   glm::vec2 at(glm::vec2 normalized) const { return min + size * normalized; }
-  bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
   friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 

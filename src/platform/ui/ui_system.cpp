@@ -26,8 +26,10 @@ bool sameList(const UiDrawList& a, const UiDrawList& b) {
         x.alphaOnlyTexture != y.alphaOnlyTexture)
       return false;
   }
-  return (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(UiVertex)) == 0) &&
-         (a.indices.empty() || std::memcmp(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(uint32_t)) == 0);
+  return (a.vertices.empty() ||
+          std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(UiVertex)) == 0) &&
+         (a.indices.empty() ||
+          std::memcmp(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(uint32_t)) == 0);
 }
 
 // Inside a convex quad given counter-clockwise (or clockwise: both signs agree inside).

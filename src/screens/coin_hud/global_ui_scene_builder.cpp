@@ -58,9 +58,8 @@ void BuildGlobalUIScene(eng::Scene&) {
 
   const glm::vec2 pillCentre{230.f, -80.f};
   const glm::vec2 pillSize{320.f, 96.f};
-  eng::UiImage* shadow =
-      Decoration(ui::MakeImage(panel, "PillShadow", ui::RoundedPanel(), kPillShadow, ui::kTopLeft,
-                               pillCentre + glm::vec2(0.f, -7.f), pillSize));
+  eng::UiImage* shadow = Decoration(ui::MakeImage(panel, "PillShadow", ui::RoundedPanel(), kPillShadow, ui::kTopLeft,
+                                                  pillCentre + glm::vec2(0.f, -7.f), pillSize));
   shadow->setType(eng::ImageType::Sliced);
   eng::UiImage* pill =
       Decoration(ui::MakeImage(panel, "Pill", ui::RoundedPanel(), kPill, ui::kTopLeft, pillCentre, pillSize));
@@ -72,8 +71,8 @@ void BuildGlobalUIScene(eng::Scene&) {
                                          {210.f, 90.f}, eng::TextAlign::Left, false);
   eng::Text* number = ui::MakeText(pillNode, "Coins", "0", 64.f, ui::kWhite, left, {195.f, 0.f}, {210.f, 90.f},
                                    eng::TextAlign::Left, false);
-  eng::UiImage* coin = Decoration(ui::MakeImage(pillNode, "Coin", CoinSprite(), ui::kWhite, left, {12.f, 2.f},
-                                                {118.f, 118.f}));
+  eng::UiImage* coin =
+      Decoration(ui::MakeImage(pillNode, "Coin", CoinSprite(), ui::kWhite, left, {12.f, 2.f}, {118.f, 118.f}));
   coin->setPreserveAspect(true);
 
   auto* hud = root->addComponent<UIGlobal>();

@@ -28,7 +28,7 @@ class UIGlobal : public Scene {
 
   // Editor references, set by BuildGlobalUIScene (global_ui_scene_builder.cpp).
   eng::Ref<eng::Text> coinText;
-  eng::Ref<eng::Text> coinTextShadow;  // always holds the same string as coinText
+  eng::Ref<eng::Text> coinTextShadow;     // always holds the same string as coinText
   eng::Ref<eng::RectNode> coinTransform;  // the sliding panel
   eng::Ref<eng::RectNode> coinImage;
 

@@ -196,8 +196,8 @@ eng::Button* VideoButton(eng::Object* parent, const std::string& name, vec4 colo
   eng::Button* button = BigButton(parent, name, "", color, at, size, std::move(onClick));
   eng::Object* face = Face(button);
   const float badge = size.y * 0.7f;
-  Decoration(ui::MakeImage(face, "Video", VideoSprite(), ui::kWhite, ui::kCenter, {-size.x * 0.5f + badge * 0.5f + 30.f, 4.f},
-                           {badge, badge}))
+  Decoration(ui::MakeImage(face, "Video", VideoSprite(), ui::kWhite, ui::kCenter,
+                           {-size.x * 0.5f + badge * 0.5f + 30.f, 4.f}, {badge, badge}))
       ->setPreserveAspect(true);
   *text = ui::MakeText(face, "Label", "", size.y * 0.4f, ui::kWhite, ui::kCenter, {badge * 0.5f, 0.f},
                        {size.x - badge - 40.f, size.y});
@@ -208,8 +208,8 @@ eng::Text* CoinAmount(eng::Object* parent, const std::string& name, vec2 at, flo
   eng::Text* text = ui::MakeText(parent, name, "0", fontSize, ui::kGold, ui::kCenter, at, {360.f, fontSize * 1.4f},
                                  eng::TextAlign::Left);
   // The coin sits left of the number, inside the text's node so they show and hide together.
-  Decoration(ui::MakeImage(&text->gameObject(), "Coin", CoinSprite(), ui::kWhite, {0.f, 0.5f},
-                           {-fontSize * 0.7f, 0.f}, {fontSize * 1.1f, fontSize * 1.1f}))
+  Decoration(ui::MakeImage(&text->gameObject(), "Coin", CoinSprite(), ui::kWhite, {0.f, 0.5f}, {-fontSize * 0.7f, 0.f},
+                           {fontSize * 1.1f, fontSize * 1.1f}))
       ->setPreserveAspect(true);
   return text;
 }
@@ -235,8 +235,8 @@ class PlayLabelsAside : public eng::Component {
 void BuildBox(eng::Object* panel, UIComplete& screen) {
   eng::Object* boxNode = ui::MakeNode(panel, "Box", ui::kCenter, {0.f, 30.f}, {kCrateSize, kCrateSize});
   screen.box = boxNode->addComponent<eng::Group>();
-  screen.boxShine = Decoration(ui::MakeImage(boxNode, "BoxShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f},
-                                             {1150.f, 1150.f}));
+  screen.boxShine = Decoration(
+      ui::MakeImage(boxNode, "BoxShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f}, {1150.f, 1150.f}));
   Decoration(ui::MakeImage(boxNode, "CrateBack", Cached("Generated/crate-back", [] { return CrateBack(512); }),
                            ui::kWhite, ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize}));
   // Shelf 0 is the top one; the rows fill from the bottom.
@@ -274,18 +274,19 @@ void BuildReward(eng::Object* panel, UIComplete& screen) {
 
   UIComplete* s = &screen;
   eng::Text* label = nullptr;
-  screen.x3Button = VideoButton(panel, "X3Button", ui::kPink, {0.f, -560.f}, {640.f, 180.f}, [s] { s->X3(); }, &label);
+  screen.x3Button = VideoButton(
+      panel, "X3Button", ui::kPink, {0.f, -560.f}, {640.f, 180.f}, [s] { s->X3(); }, &label);
   screen.xText = label;
-  screen.nextButton = BigButton(panel, "NextButton", "NEXT", ui::kBlue, {0.f, -770.f}, {380.f, 130.f},
-                                [s] { s->NoThank(); });
-  screen.sellButton = BigButton(panel, "SellButton", "SELL", ui::kGreen, {0.f, -600.f}, {560.f, 180.f},
-                                [s] { s->Sell(); });
+  screen.nextButton =
+      BigButton(panel, "NextButton", "NEXT", ui::kBlue, {0.f, -770.f}, {380.f, 130.f}, [s] { s->NoThank(); });
+  screen.sellButton =
+      BigButton(panel, "SellButton", "SELL", ui::kGreen, {0.f, -600.f}, {560.f, 180.f}, [s] { s->Sell(); });
 
   // The burst starts at the reward; the coins end at the coin counter in the top-left corner.
   eng::Object* burst = ui::MakeNode(panel, "Coins", ui::kCenter, {0.f, 60.f}, {0.f, 0.f});
   for (int i = 0; i < COMPLETE_BURST_COINS; ++i) {
-    eng::UiImage* coin = Decoration(
-        ui::MakeImage(burst, "Coin" + std::to_string(i), CoinSprite(), ui::kWhite, ui::kCenter, {0.f, 0.f}, {96.f, 96.f}));
+    eng::UiImage* coin = Decoration(ui::MakeImage(burst, "Coin" + std::to_string(i), CoinSprite(), ui::kWhite,
+                                                  ui::kCenter, {0.f, 0.f}, {96.f, 96.f}));
     coin->setPreserveAspect(true);
     coin->gameObject().setActive(false);
     screen.coins.emplace_back(&coin->rectNode());
@@ -297,20 +298,22 @@ UnlockItem* BuildUnlockPage(eng::Object* root) {
   eng::Object* page = ui::MakeFullNode(root, "UnlockPage");
   auto* unlock = page->addComponent<UnlockItem>();
   unlock->group = page->addComponent<eng::Group>();
-  unlock->title = ui::MakeText(page, "Title", "NEW SLICER", 120.f, ui::kGold, ui::kCenter, {0.f, 640.f}, {1000.f, 170.f});
+  unlock->title =
+      ui::MakeText(page, "Title", "NEW SLICER", 120.f, ui::kGold, ui::kCenter, {0.f, 640.f}, {1000.f, 170.f});
   eng::UiImage* shine =
       Decoration(ui::MakeImage(page, "Shine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 170.f}, {1000.f, 1000.f}));
   unlock->shine = &shine->rectNode();
   // The picture keeps its fitted size in a frame shown at twice that.
   eng::Object* frame = ui::MakeNode(page, "ItemFrame", ui::kCenter, {0.f, 170.f}, {256.f, 256.f});
   frame->transform().setLocalScale(glm::vec3(2.f));
-  unlock->itemImage = Decoration(ui::MakeImage(frame, "Item", nullptr, ui::kWhite, ui::kCenter, {0.f, 0.f}, {256.f, 256.f}));
+  unlock->itemImage =
+      Decoration(ui::MakeImage(frame, "Item", nullptr, ui::kWhite, ui::kCenter, {0.f, 0.f}, {256.f, 256.f}));
   unlock->priceText = CoinAmount(page, "Price", {150.f, -240.f}, 84.f);
 
-  eng::Button* main = BigButton(page, "UnlockButton", "", ui::kGreen, {0.f, -470.f}, {600.f, 180.f},
-                                [unlock] { unlock->Unlock(); });
-  unlock->buttonText = ui::MakeText(Face(main), "Label", "UNLOCK", 76.f, ui::kWhite, ui::kCenter, {0.f, 0.f},
-                                    {600.f, 180.f});
+  eng::Button* main =
+      BigButton(page, "UnlockButton", "", ui::kGreen, {0.f, -470.f}, {600.f, 180.f}, [unlock] { unlock->Unlock(); });
+  unlock->buttonText =
+      ui::MakeText(Face(main), "Label", "UNLOCK", 76.f, ui::kWhite, ui::kCenter, {0.f, 0.f}, {600.f, 180.f});
   eng::Button* decline = ui::MakeButton(page, "NoThanks", "", {1.f, 1.f, 1.f, 0.f}, ui::kCenter, {0.f, -690.f},
                                         {420.f, 110.f}, [unlock] { unlock->Next(); });
   ui::MakeText(&decline->gameObject(), "Label", "No thanks", 60.f, {1.f, 1.f, 1.f, 0.8f}, ui::kCenter, {0.f, 0.f},
@@ -338,12 +341,12 @@ void BuildCompleteScene(eng::Scene&) {
   screen->collectPage = page;
   eng::Object* panel = ui::MakeNode(page, "CompleteRT", ui::kCenter, {0.f, 0.f}, {1080.f, 1920.f});
   screen->completeRT = &eng::RectNode::of(*panel);
-  screen->levelText = ui::MakeText(panel, "LevelText", "LEVEL 0", 116.f, ui::kGold, ui::kCenter, {0.f, 780.f},
-                                   {1000.f, 160.f});
-  screen->scoreText = ui::MakeText(panel, "ScoreText", "0", 170.f, ui::kWhite, ui::kCenter, {0.f, 610.f},
-                                   {1000.f, 220.f});
-  eng::UiImage* best = Decoration(ui::MakeImage(panel, "BestPill", ui::RoundedPanel(), kTag, ui::kCenter,
-                                                {0.f, 470.f}, {400.f, 90.f}));
+  screen->levelText =
+      ui::MakeText(panel, "LevelText", "LEVEL 0", 116.f, ui::kGold, ui::kCenter, {0.f, 780.f}, {1000.f, 160.f});
+  screen->scoreText =
+      ui::MakeText(panel, "ScoreText", "0", 170.f, ui::kWhite, ui::kCenter, {0.f, 610.f}, {1000.f, 220.f});
+  eng::UiImage* best =
+      Decoration(ui::MakeImage(panel, "BestPill", ui::RoundedPanel(), kTag, ui::kCenter, {0.f, 470.f}, {400.f, 90.f}));
   best->setType(eng::ImageType::Sliced);
   ui::MakeText(&best->gameObject(), "BestLabel", "BEST", 52.f, {1.f, 1.f, 1.f, 0.7f}, ui::kCenter, {-90.f, 0.f},
                {180.f, 90.f});

@@ -236,10 +236,9 @@ void UIComplete::Collect() {
       eng::RectNode* rt = &image->rectNode();
       const float delay = static_cast<float>(i) * 0.1f;
       MoveX(rt, 0.f, RandomRange(minTime, maxTime)).setDelay(delay);
-      MoveY(rt, 0.f, RandomRange(minTime, maxTime))
-          .setEase(eng::Ease::InQuad)
-          .setDelay(delay)
-          .onComplete([image] { image->gameObject().setActive(false); });
+      MoveY(rt, 0.f, RandomRange(minTime, maxTime)).setEase(eng::Ease::InQuad).setDelay(delay).onComplete([image] {
+        image->gameObject().setActive(false);
+      });
     }
   };
   flyIn(left, 0.8f, 1.2f);

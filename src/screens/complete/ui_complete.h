@@ -79,11 +79,11 @@ class UIComplete : public Scene {
   static constexpr float PROMO_PANEL_Y = -435.f;
   static constexpr float BOX_SHINE_TURN = 4.f;
   static constexpr float COIN_SHINE_TURN = 4.f;
-  static constexpr float COLLECT_DELAY = 3.f;     // from Collect to the row being stored
-  static constexpr float COUNTER_DELAY = 1.f;     // from Collect to the row's first cell
+  static constexpr float COLLECT_DELAY = 3.f;  // from Collect to the row being stored
+  static constexpr float COUNTER_DELAY = 1.f;  // from Collect to the row's first cell
   static constexpr float COUNTER_DURATION = 1.8f;
   static constexpr float COIN_COUNTER_DURATION = 0.8f;
-  static constexpr float CREDIT_DELAY = 3.f;      // from the reward choice to the coins being credited
+  static constexpr float CREDIT_DELAY = 3.f;  // from the reward choice to the coins being credited
   static constexpr float COIN_BURST_RADIUS = 400.f;
   static constexpr float COIN_HOLD = 0.5f;
 

@@ -75,7 +75,7 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
     const vec2 e = v[j] - v[i], w = p - v[i];
     const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -164,8 +164,8 @@ std::shared_ptr<eng::Sprite> StarIcon() {
 
 std::shared_ptr<eng::Sprite> SocialIcon() {
   return Icon("social", [](vec2 p) {
-    const float stem = Polyline(p, {{0.55f, 0.86f}, {0.55f, 0.42f}, {0.565f, 0.31f}, {0.62f, 0.24f}, {0.72f, 0.22f}},
-                                0.13f);
+    const float stem =
+        Polyline(p, {{0.55f, 0.86f}, {0.55f, 0.42f}, {0.565f, 0.31f}, {0.62f, 0.24f}, {0.72f, 0.22f}}, 0.13f);
     return std::min(stem, Segment(p, {0.41f, 0.5f}, {0.69f, 0.5f}, 0.12f));
   });
 }
@@ -185,7 +185,10 @@ std::shared_ptr<eng::Sprite> ButtonFace() {
 std::shared_ptr<eng::Sprite> Shine() {
   return Cached("shine", [] {
     eng::Bitmap b(128, 128);
-    Fill(b, [](vec2 p) { return Circle(vec2(p.x, 0.5f + (p.y - 0.5f) * 2.2f), {0.5f, 0.12f}, 0.26f) * 0.5f; },
+    Fill(b,
+         [](vec2 p) {
+           return Circle(vec2(p.x, 0.5f + (p.y - 0.5f) * 2.2f), {0.5f, 0.12f}, 0.26f) * 0.5f;
+         },
          {1.f, 1.f, 1.f, 0.22f});
     return b;
   });
@@ -210,7 +213,9 @@ class Pulse : public eng::Component {
 
   void onEnable() override {
     transform().setLocalScale(glm::vec3(1.f));
-    tween_ = eng::Tweens::scale(transform(), 1.f + amount, period).setEase(eng::Ease::InOutSine).setLoops(-1, eng::LoopType::Yoyo);
+    tween_ = eng::Tweens::scale(transform(), 1.f + amount, period)
+                 .setEase(eng::Ease::InOutSine)
+                 .setLoops(-1, eng::LoopType::Yoyo);
   }
   void onDisable() override {
     tween_.kill();
@@ -253,13 +258,13 @@ Outlined OutlinedText(eng::Object* parent, const std::string& name, const std::s
   if (drop)
     ui::MakeText(out.node, "Drop", text, size, kDrop, ui::kCenter, {0.f, -outline * 1.8f}, box, eng::TextAlign::Center,
                  false);
-  constexpr std::array<vec2, 8> kAround{{{1.f, 0.f}, {0.7f, 0.7f}, {0.f, 1.f}, {-0.7f, 0.7f},
-                                         {-1.f, 0.f}, {-0.7f, -0.7f}, {0.f, -1.f}, {0.7f, -0.7f}}};
+  constexpr std::array<vec2, 8> kAround{
+      {{1.f, 0.f}, {0.7f, 0.7f}, {0.f, 1.f}, {-0.7f, 0.7f}, {-1.f, 0.f}, {-0.7f, -0.7f}, {0.f, -1.f}, {0.7f, -0.7f}}};
   for (vec2 dir : kAround)
     out.outline.push_back(ui::MakeText(out.node, "Outline", text, size, kPlum, ui::kCenter, dir * outline, box,
                                        eng::TextAlign::Center, false));
-  out.face = ui::MakeText(out.node, "Face", text, size, color, ui::kCenter, {0.f, 0.f}, box, eng::TextAlign::Center,
-                          false);
+  out.face =
+      ui::MakeText(out.node, "Face", text, size, color, ui::kCenter, {0.f, 0.f}, box, eng::TextAlign::Center, false);
   return out;
 }
 
@@ -268,9 +273,8 @@ struct RoundButton {
   eng::Object* node;
 };
 
-RoundButton MakeRoundButton(eng::Object* parent, const std::string& name, vec4 color,
-                            std::shared_ptr<eng::Sprite> icon, vec2 anchor, vec2 position, float diameter,
-                            std::function<void()> onClick) {
+RoundButton MakeRoundButton(eng::Object* parent, const std::string& name, vec4 color, std::shared_ptr<eng::Sprite> icon,
+                            vec2 anchor, vec2 position, float diameter, std::function<void()> onClick) {
   const vec2 size{diameter, diameter};
   Decoration(ui::MakeImage(parent, name + "Shadow", ui::Disc(), kDrop, anchor, position + vec2(0.f, -diameter * 0.07f),
                            size * 0.96f));

@@ -25,7 +25,9 @@ namespace {
 
 eng::Tween FadeText(eng::Text& text, float alpha, float duration) { return eng::Tweens::fade(text, alpha, duration); }
 
-eng::Tween FadeGroup(eng::Group& group, float alpha, float duration) { return eng::Tweens::fade(group, alpha, duration); }
+eng::Tween FadeGroup(eng::Group& group, float alpha, float duration) {
+  return eng::Tweens::fade(group, alpha, duration);
+}
 
 void LogEvent(const std::string& name) {
   if (Analytics* analytics = KELU_NEED(Analytics)) analytics->LogEvent(name);

@@ -25,7 +25,8 @@ using glm::vec2;
 using glm::vec4;
 using namespace eng::paint;
 
-std::shared_ptr<eng::Sprite> Cached(const std::string& path, const std::function<std::shared_ptr<eng::Sprite>()>& make) {
+std::shared_ptr<eng::Sprite> Cached(const std::string& path,
+                                    const std::function<std::shared_ptr<eng::Sprite>()>& make) {
   return eng::Sprite::cached(path, make);
 }
 
@@ -57,16 +58,16 @@ void BuildReviveScene(eng::Scene&) {
   auto* screen = root->addComponent<UIRevive>();
 
   // Takes every touch: nothing behind the offer reacts while it shows.
-  eng::UiImage* dim = ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.65f}, ui::kCenter,
-                                    {0.f, 0.f}, {0.f, 0.f});
+  eng::UiImage* dim =
+      ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.65f}, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   dim->rectNode().stretch();
 
   eng::UiImage* card = ui::MakeImage(root, "Card", ui::RoundedPanel(), {0.2f, 0.12f, 0.34f, 0.96f}, ui::kCenter,
                                      {0.f, 40.f}, {880.f, 1180.f});
   card->setType(eng::ImageType::Sliced);
   eng::Object* c = &card->gameObject();
-  eng::UiImage* header = Decoration(ui::MakeImage(c, "Header", ui::RoundedPanel(), {1.f, 1.f, 1.f, 0.08f},
-                                                  ui::kTop, {0.f, -110.f}, {820.f, 170.f}));
+  eng::UiImage* header = Decoration(
+      ui::MakeImage(c, "Header", ui::RoundedPanel(), {1.f, 1.f, 1.f, 0.08f}, ui::kTop, {0.f, -110.f}, {820.f, 170.f}));
   header->setType(eng::ImageType::Sliced);
   ui::MakeText(c, "Title", "SECOND CHANCE", 76.f, ui::kGold, ui::kTop, {0.f, -110.f}, {820.f, 150.f});
 
@@ -83,10 +84,12 @@ void BuildReviveScene(eng::Scene&) {
   fill->setFillClockwise(true);
   screen->fillImage = fill;
 
-  Decoration(ui::MakeImage(c, "Heart", Cached("Generated/revive-heart", [] { return eng::Sprite::fromBitmap(Heart(256)); }),
+  Decoration(ui::MakeImage(c, "Heart",
+                           Cached("Generated/revive-heart", [] { return eng::Sprite::fromBitmap(Heart(256)); }),
                            ui::kWhite, ui::kCenter, ringAt + vec2(0.f, -6.f), {330.f, 330.f}))
       ->setPreserveAspect(true);
-  screen->txtTime = ui::MakeText(c, "Time", "5", 150.f, ui::kWhite, ui::kCenter, ringAt + vec2(0.f, 4.f), {300.f, 200.f});
+  screen->txtTime =
+      ui::MakeText(c, "Time", "5", 150.f, ui::kWhite, ui::kCenter, ringAt + vec2(0.f, 4.f), {300.f, 200.f});
 
   UIRevive* s = screen;
   const vec2 size{640.f, 180.f};

@@ -40,7 +40,8 @@ eng::Bitmap SwitchPicture(bool on, int size) {
   p.fill(pill, Linear({0.5f, 0.27f}, {0.5f, 0.73f}, track, deep));
   const vec2 knob{on ? 0.73f : 0.27f, 0.5f};
   p.fill(Circle(knob + vec2(0.f, 0.02f), 0.19f), Solid({0.f, 0.f, 0.f, 0.25f}));
-  p.fill(Circle(knob, 0.19f), Radial(knob - vec2(0.05f, 0.06f), 0.3f, eng::rgba8(255, 255, 255), eng::rgba8(220, 215, 230)));
+  p.fill(Circle(knob, 0.19f),
+         Radial(knob - vec2(0.05f, 0.06f), 0.3f, eng::rgba8(255, 255, 255), eng::rgba8(220, 215, 230)));
   return p.take();
 }
 
@@ -56,8 +57,8 @@ eng::UiImage* Decoration(eng::UiImage* image) {
 
 // One face of a switch: its picture with "ON" left of the knob or "OFF" right of it.
 eng::Object* SwitchFace(eng::Object* parent, bool on) {
-  eng::UiImage* picture = Decoration(ui::MakeImage(parent, on ? "On" : "Off", SwitchSprite(on), ui::kWhite, ui::kCenter,
-                                                   {0.f, 0.f}, kSwitchSize));
+  eng::UiImage* picture = Decoration(
+      ui::MakeImage(parent, on ? "On" : "Off", SwitchSprite(on), ui::kWhite, ui::kCenter, {0.f, 0.f}, kSwitchSize));
   eng::Object* face = &picture->gameObject();
   ui::MakeText(face, "Label", on ? "ON" : "OFF", 50.f, ui::kWhite, ui::kCenter, {on ? -62.f : 62.f, 0.f},
                {130.f, 90.f});
@@ -67,13 +68,13 @@ eng::Object* SwitchFace(eng::Object* parent, bool on) {
 // A row of the card: its name on the left, a switch on the right that calls `press`.
 CustomToggle* SwitchRow(eng::Object* card, const std::string& name, const std::string& title, float y,
                         std::function<void()> press) {
-  eng::UiImage* row = Decoration(ui::MakeImage(card, name + "Row", ui::RoundedPanel(), kRow, ui::kCenter, {0.f, y},
-                                               {760.f, 190.f}));
+  eng::UiImage* row =
+      Decoration(ui::MakeImage(card, name + "Row", ui::RoundedPanel(), kRow, ui::kCenter, {0.f, y}, {760.f, 190.f}));
   row->setType(eng::ImageType::Sliced);
   eng::Object* r = &row->gameObject();
   ui::MakeText(r, "Title", title, 62.f, ui::kWhite, ui::kCenter, {-150.f, 0.f}, {420.f, 120.f}, eng::TextAlign::Left);
-  eng::Button* button =
-      ui::MakeButton(r, name + "Toggle", "", {1.f, 1.f, 1.f, 0.f}, ui::kCenter, {210.f, 0.f}, {290.f, 150.f}, std::move(press));
+  eng::Button* button = ui::MakeButton(r, name + "Toggle", "", {1.f, 1.f, 1.f, 0.f}, ui::kCenter, {210.f, 0.f},
+                                       {290.f, 150.f}, std::move(press));
   auto* toggle = button->gameObject().addComponent<CustomToggle>();
   toggle->on = SwitchFace(&button->gameObject(), true);
   toggle->off = SwitchFace(&button->gameObject(), false);
@@ -91,8 +92,8 @@ void BuildSettingsScene(eng::Scene&) {
   UISettings* s = screen;
 
   // Takes every touch: nothing behind the popup reacts while it shows.
-  eng::UiImage* dim = ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.6f}, ui::kCenter,
-                                    {0.f, 0.f}, {0.f, 0.f});
+  eng::UiImage* dim =
+      ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.6f}, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   dim->rectNode().stretch();
 
   // Everything that flies in and out together.
@@ -103,8 +104,8 @@ void BuildSettingsScene(eng::Scene&) {
   // it hangs below the card by its own height.
   eng::Object* drawerNode = ui::MakeNode(body, "Drawer", ui::kCenter, cardAt, cardSize);
   auto* drawer = drawerNode->addComponent<SettingsUI>();
-  eng::UiImage* slider = ui::MakeImage(drawerNode, "Slider", ui::RoundedPanel(), kDrawer, ui::kBottom, {0.f, 0.f},
-                                       {780.f, 300.f});
+  eng::UiImage* slider =
+      ui::MakeImage(drawerNode, "Slider", ui::RoundedPanel(), kDrawer, ui::kBottom, {0.f, 0.f}, {780.f, 300.f});
   slider->setType(eng::ImageType::Sliced);
   slider->rectNode().place(ui::kBottom, {0.f, 0.f}, {780.f, 300.f}, {0.5f, 0.f});
   drawer->slider = &slider->rectNode();
@@ -119,8 +120,8 @@ void BuildSettingsScene(eng::Scene&) {
   eng::UiImage* card = ui::MakeImage(body, "Card", ui::RoundedPanel(), kCard, ui::kCenter, cardAt, cardSize);
   card->setType(eng::ImageType::Sliced);
   eng::Object* c = &card->gameObject();
-  eng::UiImage* header = Decoration(ui::MakeImage(c, "Header", ui::RoundedPanel(), {1.f, 1.f, 1.f, 0.08f}, ui::kTop,
-                                                  {0.f, -100.f}, {800.f, 150.f}));
+  eng::UiImage* header = Decoration(
+      ui::MakeImage(c, "Header", ui::RoundedPanel(), {1.f, 1.f, 1.f, 0.08f}, ui::kTop, {0.f, -100.f}, {800.f, 150.f}));
   header->setType(eng::ImageType::Sliced);
   ui::MakeText(c, "Title", "SETTINGS", 80.f, ui::kGold, ui::kTop, {0.f, -100.f}, {700.f, 140.f});
   ui::MakeButton(c, "CloseButton", "X", ui::kPink, ui::kTopRight, {-20.f, -20.f}, {130.f, 130.f}, [s] { s->Close(); });

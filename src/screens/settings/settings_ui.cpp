@@ -42,7 +42,8 @@ void SettingsUI::Slide(float y, bool interactable) {
         if (!drawer) return;
         for (const auto& item : drawer->items)
           if (item)
-            if (auto* control = item->gameObject().getComponent<eng::Selectable>()) control->setInteractable(interactable);
+            if (auto* control = item->gameObject().getComponent<eng::Selectable>())
+              control->setInteractable(interactable);
       },
       true);
 }

@@ -59,7 +59,8 @@ void UISettings::ToogleVibration() {
   if (!prefs) return;
   prefs->SetVibrationOn(!prefs->VibrationOn());
   if (vibrateToggle) vibrateToggle->Set(prefs->VibrationOn());
-  LogOnce(&UISettings::vibrateCheck, vibrateReopen, prefs->VibrationOn() ? "settings_vibrate_on" : "settings_vibrate_off");
+  LogOnce(&UISettings::vibrateCheck, vibrateReopen,
+          prefs->VibrationOn() ? "settings_vibrate_on" : "settings_vibrate_off");
 }
 
 void UISettings::LogOnce(bool UISettings::*check, eng::Tween& reopen, const char* event) {

@@ -20,7 +20,8 @@ using Clock = std::chrono::steady_clock;
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
-  const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
+  const std::size_t index =
+      std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
   return values[index];
 }
 
@@ -83,7 +84,8 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
     std::string why;
     context = OffscreenContext::create(options_.width, options_.height, &why);
     std::unique_ptr<Renderer> renderer;
-    if (context) renderer = Renderer::create(RenderTarget{context->framebuffer(), options_.width, options_.height}, {}, &why);
+    if (context)
+      renderer = Renderer::create(RenderTarget{context->framebuffer(), options_.width, options_.height}, {}, &why);
     if (!renderer) {
       log::error("Screenshots need an offscreen GL context, and none could be made: " + why);
       return 3;

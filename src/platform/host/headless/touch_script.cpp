@@ -56,16 +56,15 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, std::stri
       args.push_back(v);
     }
 
-    auto finger = [&](std::size_t index) {
-      return args.size() > index ? static_cast<int>(args[index]) : 0;
-    };
+    auto finger = [&](std::size_t index) { return args.size() > index ? static_cast<int>(args[index]) : 0; };
     auto add = [&](long f, ScriptedInput::Kind kind, double x, double y, int fingerId, bool hasPos) {
-      script.events_.push_back(ScriptedInput{f, kind, {static_cast<float>(x), static_cast<float>(y)}, fingerId, hasPos});
+      script.events_.push_back(
+          ScriptedInput{f, kind, {static_cast<float>(x), static_cast<float>(y)}, fingerId, hasPos});
     };
     if (command == "down" || command == "move") {
       if (args.size() < 2 || args.size() > 3) return fail(command + " takes <x> <y> [finger]");
-      add(frame, command == "down" ? ScriptedInput::Kind::Down : ScriptedInput::Kind::Move, args[0], args[1],
-          finger(2), true);
+      add(frame, command == "down" ? ScriptedInput::Kind::Down : ScriptedInput::Kind::Move, args[0], args[1], finger(2),
+          true);
     } else if (command == "up") {
       if (args.size() == 0 || args.size() == 1) {
         add(frame, ScriptedInput::Kind::Up, 0, 0, finger(0), false);

@@ -55,8 +55,8 @@ std::string timestampedName(const std::string& directory) {
   std::tm local{};
   localtime_r(&t, &local);
   char name[64];
-  std::snprintf(name, sizeof(name), "zandor-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
+  std::snprintf(name, sizeof(name), "zandor-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms));
   return (directory.empty() ? std::string(".") : directory) + "/" + name;
 }
 
@@ -115,17 +115,11 @@ struct DesktopHost::Impl {
 void DesktopHost::Impl::handle(const SDL_Event& e, Runtime& rt) {
   Input& input = rt.input();
   switch (e.type) {
-    case SDL_QUIT:
-      rt.quit();
-      break;
+    case SDL_QUIT: rt.quit(); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          rt.quit();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          setPaused(rt, true);
-          break;
+        case SDL_WINDOWEVENT_CLOSE: rt.quit(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(rt, true); break;
         case SDL_WINDOWEVENT_MINIMIZED:
           minimised = true;
           setPaused(rt, true);
@@ -138,11 +132,8 @@ void DesktopHost::Impl::handle(const SDL_Event& e, Runtime& rt) {
           if (!minimised) setPaused(rt, false);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          syncSize();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESIZED: syncSize(); break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:
@@ -188,8 +179,7 @@ void DesktopHost::Impl::handle(const SDL_Event& e, Runtime& rt) {
       fingers.release(id);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -230,7 +220,8 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     // Keep the portrait shape but leave room for the title bar and panels.
-    const float fit = std::min({1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
+    const float fit =
+        std::min({1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
     w = std::max(1, static_cast<int>(static_cast<float>(w) * fit));
     h = std::max(1, static_cast<int>(static_cast<float>(h) * fit));
   }
@@ -242,7 +233,8 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
   d.context = SDL_GL_CreateContext(d.window);
   if (!d.context) return fail(std::string("no GL ES 3.0 context: ") + SDL_GetError());
   if (SDL_GL_MakeCurrent(d.window, d.context) != 0) return fail(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) log::warning("Desktop host: no vsync, the frame cap paces frames");
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    log::warning("Desktop host: no vsync, the frame cap paces frames");
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   d.syncSize();
   return true;
