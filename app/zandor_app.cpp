@@ -21,7 +21,9 @@
 #include "platform/ui/sprite.h"
 #include "screens/coin_hud/global_ui_scene_builder.h"
 #include "screens/complete/complete_scene_builder.h"
+#include "screens/exit/exit_scene_builder.h"
 #include "screens/home/home_scene_builder.h"
+#include "screens/rate/rate_scene_builder.h"
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/scene_manager.h"
 #include "screens/settings/settings_scene_builder.h"
@@ -132,6 +134,8 @@ void ZandorApp::start(eng::Runtime& runtime) {
   scenes.registerScene("Complete", BuildCompleteScene);
   scenes.registerScene("Revive", BuildReviveScene);
   scenes.registerScene("Settings", BuildSettingsScene);
+  scenes.registerScene("Rate", BuildRateScene);
+  scenes.registerScene("Exit", BuildExitScene);
   // One shop screen serves both shops; it tells them apart by the id it was opened under.
   scenes.registerScene("SlicerShop", BuildShopScene);
   scenes.registerScene("FruitShop", BuildShopScene);

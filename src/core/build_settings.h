@@ -1,7 +1,7 @@
 #pragma once
-// Values the build supplies (CMake cache settings ZANDOR_SAVE_PASSPHRASE, ZANDOR_AD_APP_KEY, and
-// the definitions ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL). The defaults below are
-// the only ones: CMake passes a value only when a build sets one, so nothing else repeats them.
+// Values the build supplies (CMake cache settings ZANDOR_SAVE_PASSPHRASE, ZANDOR_AD_APP_KEY,
+// ZANDOR_STORE_HOST, and the definitions ZANDOR_SOCIAL_PAGE_APP_LINK / ZANDOR_SOCIAL_PAGE_WEB_URL). The defaults below
+// are the only ones: CMake passes a value only when a build sets one, so nothing else repeats them.
 
 namespace Kelu {
 
@@ -26,6 +26,12 @@ struct BuildSettings {
   static constexpr const char* SOCIAL_PAGE_WEB_URL = ZANDOR_SOCIAL_PAGE_WEB_URL;
 #else
   static constexpr const char* SOCIAL_PAGE_WEB_URL = "https://www.facebook.com/kelugames";
+#endif
+  // Scheme and host of the app store whose details page the rating popup opens.
+#if defined(ZANDOR_STORE_HOST_VALUE)
+  static constexpr const char* STORE_HOST = ZANDOR_STORE_HOST_VALUE;
+#else
+  static constexpr const char* STORE_HOST = "https://play.google.com";
 #endif
 };
 

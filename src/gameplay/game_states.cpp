@@ -39,8 +39,12 @@ void InitState::Enter() {
   Statistics* statistics = KELU_NEED(Statistics);
   if (profile && config && statistics && profile->Level() >= config->GamesForRating &&
       !statistics->RatingRequestShown()) {
-    statistics->SetRatingRequestShown(true);
-    if (scenes) scenes->OpenPopup(SceneID::Rate, {});
+    // Marked only when the popup can really appear: a build without it asks again later.
+    eng::Runtime* rt = eng::Runtime::currentOrNull();
+    if (scenes && rt && rt->scenes().hasScene(SceneManager::GetSceneName(SceneID::Rate))) {
+      scenes->OpenPopup(SceneID::Rate, {});
+      statistics->SetRatingRequestShown(true);
+    }
   }
 }
 

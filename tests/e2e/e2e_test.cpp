@@ -28,6 +28,9 @@
 #include "platform/services/desktop_ad_overlay.h"
 #include "platform/storage/data_directory.h"
 #include "screens/revive/ui_revive.h"
+#include "data/profile.h"
+#include "screens/exit/ui_exit.h"
+#include "platform/scene/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +138,42 @@ TEST_F(GameRun, HoldingIntoAWiderPipeCrashesTheSlicer) {
   const auto events = Events();
   EXPECT_TRUE(Has(events, "level_2_start"));
   EXPECT_TRUE(Has(events, "level_2_failed"));
+}
+
+TEST_F(GameRun, TheRatingRequestAtItsLevelShowsThePopupOnceAndIsMarkedThen) {
+  SaveAtLevel(10);
+  bool shown = false;
+  auto watch = [&](eng::Engine&, long) {
+    if (Kelu::SceneManager* m = Kelu::SceneManager::Instance())
+      for (const auto& p : m->VisiblePopups()) shown = shown || (p && p->id() == Kelu::SceneID::Rate);
+  };
+  Play(Kelu::RunPlan{false, 1, 0}, 120, "", watch);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Prefs().value("RatingRequestShown", 0), 1);
+  shown = false;
+  Play(Kelu::RunPlan{false, 1, 0}, 120, "", watch);
+  EXPECT_FALSE(shown);
+}
+
+TEST_F(GameRun, QuittingFromTheExitPopupWritesTheChangeNotYetSaved) {
+  SaveAtLevel(3);
+  // Rated long ago, so nothing but the exit popup opens over the home screen.
+  std::ofstream(dir / "data" / "prefs.json") << "{\"RatingRequestShown\": 1}";
+  bool opened = false, quit = false;
+  Play(Kelu::RunPlan{false, 1, 0}, 600, "120 back\n", [&](eng::Engine& engine, long) {
+    Kelu::SceneManager* m = Kelu::SceneManager::Instance();
+    auto* exit = m ? dynamic_cast<Kelu::UIExit*>(m->GetLoadedScene(Kelu::SceneID::Exit)) : nullptr;
+    if (quit || !exit || !exit->gameObject().activeInHierarchy() || m->CurrentAction()) return;
+    opened = true;
+    // Changed after the profile's last frame: only the way out can write it.
+    Kelu::Profile::Instance()->SetCoinAmount(777);
+    exit->Exit();
+    quit = engine.runtime().quitRequested();
+  });
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(Save().nCoins, 777);
+  EXPECT_EQ(Save().level, 3);
 }
 
 TEST_F(GameRun, TheSameSeedPlaysTheSameRun) {

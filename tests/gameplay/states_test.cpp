@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "data/config.h"
 #include "data/statistics.h"
@@ -21,9 +22,11 @@ struct Marker : Kelu::Scene {};
 
 struct StatesTest : PlayField {
   Gameplay* g = nullptr;
+  bool withRatePopup = true;  // whether the build has the rating popup
   void SetUp() override {
     for (const char* name : {"Complete", "Revive", "Rate"})
-      rt().scenes().registerScene(name, [](eng::Scene&) { eng::Object::create("marker")->addComponent<Marker>(); });
+      if (withRatePopup || std::string(name) != "Rate")
+        rt().scenes().registerScene(name, [](eng::Scene&) { eng::Object::create("marker")->addComponent<Marker>(); });
     g = Start({Pattern({Plain(0.5f), Plain(0.5f), Plain(0.5f)})});
     ASSERT_NE(g, nullptr);
   }
@@ -130,7 +133,21 @@ TEST_F(StatesTest, TheRatingPopupOpensOncePerInstallAtTheThreshold) {
   Kelu::Profile::Instance()->SetLevel(10);
   Kelu::SceneManager::Instance()->ReloadScene(SceneID::Gameplay);
   Frames(5);
+  EXPECT_TRUE(Opened(SceneID::Rate));
   EXPECT_TRUE(Kelu::Statistics::Instance()->RatingRequestShown());
+}
+
+// Without the popup in the build nothing is shown, so the request is not spent.
+struct NoRatePopupTest : StatesTest {
+  NoRatePopupTest() { withRatePopup = false; }
+};
+
+TEST_F(NoRatePopupTest, TheRatingRequestStaysUnmarkedWhenNoPopupCanAppear) {
+  Kelu::Profile::Instance()->SetLevel(10);
+  Kelu::SceneManager::Instance()->ReloadScene(SceneID::Gameplay);
+  Frames(5);
+  EXPECT_FALSE(Opened(SceneID::Rate));
+  EXPECT_FALSE(Kelu::Statistics::Instance()->RatingRequestShown());
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ bool AutoplayBot::HandleScreens(eng::Runtime& runtime) {
     }
     return true;
   }
+  // The player the bot stands for does not rate the game.
+  if (SceneBase* rate = shown(SceneID::Rate)) {
+    if (TapButton(rate, "NotNow")) lastScreenAction_ = frame;
+    return true;
+  }
   if (SceneBase* complete = shown(SceneID::Complete)) {
     const bool tapped = TapButton(complete, "NoThanks") || TapButton(complete, "SellButton") ||
                         (Choice(static_cast<uint64_t>(frame / 600), 3) == 0 && TapButton(complete, "X3Button")) ||
