@@ -127,7 +127,7 @@ void ShopItemView::Buy() {
   if (!data) return;
   const int coins = Coins();
   if (data->price >= coins || data->price <= 0) return;
-  if (Profile* profile = Profile::Instance()) profile->SetCoinAmount(coins - data->price);
+  if (Profile* profile = Profile::Instance()) profile->SetCoinAmount(coins - data->price, CoinSource::ShopPurchase);
   PlaySound("coin_spend");
   ReloadGameplay();
   Collect(data->id);
