@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
   const int code = host.run(app, &report);
   if (!options.summary.empty()) {
     const Kelu::RunResult& r = app.result();
+    nlohmann::json coinChanges = nlohmann::json::object();
+    for (Kelu::CoinSource source : Kelu::CoinLedger::kSources)
+      coinChanges[Kelu::CoinLedger::Name(source)] = r.coinChanges.Of(source);
     nlohmann::json summary = {
         {"won", r.won},
         {"lost", r.lost},
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
         {"score", r.score},
         {"best_score", r.bestScore},
         {"coins", r.coins},
+        {"coin_changes", coinChanges},
         {"frames", report.frames},
         {"wall_seconds", report.wallSeconds},
         {"frame_us", {{"median", report.medianFrameMicros()}, {"p95", report.p95FrameMicros()}}},

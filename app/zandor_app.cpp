@@ -120,6 +120,7 @@ void ZandorApp::stop(eng::Runtime&) {
     result_.score = profile->Score();
     result_.bestScore = profile->BestScore();
     result_.coins = profile->CoinAmount();
+    result_.coinChanges = profile->CoinChanges();
   }
 }
 

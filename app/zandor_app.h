@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/coin_ledger.h"
 #include "platform/host/common/app.h"
 
 namespace Kelu {
@@ -24,6 +25,7 @@ struct RunResult {
   int score = 0;
   int bestScore = 0;
   int coins = 0;
+  CoinLedger coinChanges;  // the balance's moves over the run, by source
 };
 
 class ZandorApp : public eng::App {

@@ -129,8 +129,9 @@ void Profile::LoadCloud() { Announce(EventType::ProfileReloaded); }
 
 int Profile::CoinAmount() const { return data ? data->nCoins : 0; }
 
-void Profile::SetCoinAmount(int value) {
+void Profile::SetCoinAmount(int value, CoinSource source) {
   if (!data) return;
+  coinChanges_.Add(source, static_cast<int64_t>(value) - data->nCoins);
   data->nCoins = value;
   Announce(EventType::CoinAmountChanged);
   modifed = true;

@@ -7,6 +7,7 @@
 
 #include "core/build_settings.h"
 #include "core/singleton.h"
+#include "data/coin_ledger.h"
 #include "data/shop_item_data.h"
 #include "data/user_data.h"
 
@@ -30,7 +31,10 @@ class Profile : public Singleton<Profile> {
   static std::filesystem::path SavePath();
 
   int CoinAmount() const;
-  void SetCoinAmount(int value);
+  // `source` says where the coins came from or went to, for the run's ledger.
+  void SetCoinAmount(int value, CoinSource source = CoinSource::Other);
+  // Every balance change since the start, by source; not saved.
+  const CoinLedger& CoinChanges() const { return coinChanges_; }
   const std::string& CharacterSkinName() const;
   void SetCharacterSkinName(const std::string& id);
   const Kelu::CharacterSkin* CharacterSkin() const { return characterSkin_; }
@@ -81,6 +85,7 @@ class Profile : public Singleton<Profile> {
 
   const Kelu::CharacterSkin* characterSkin_ = nullptr;
   std::string fruitName_;
+  CoinLedger coinChanges_;
 };
 
 }  // namespace Kelu

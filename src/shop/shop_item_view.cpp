@@ -124,7 +124,7 @@ void ShopItemView::Buy() {
   if (!data) return;
   const int coins = Coins();
   if (data->price >= coins || data->price <= 0) return;
-  if (Profile* profile = KELU_NEED(Profile)) profile->SetCoinAmount(coins - data->price);
+  if (Profile* profile = KELU_NEED(Profile)) profile->SetCoinAmount(coins - data->price, CoinSource::ShopPurchase);
   PlaySound("coin_spend");
   ReloadGameplay();
   Collect(data->id);

@@ -251,6 +251,10 @@ TEST_P(CompleteSaleTest, TheThirdRowFillsTheBoxThatSellsForTheRowsSum) {
 
   RunUntil(choice + 3.1);
   EXPECT_EQ(profile->CoinAmount(), 10 + c.credited);
+  const bool watched = std::count(c.answers.begin(), c.answers.end(), RewardedVideoState::Watched) > 0;
+  const Kelu::CoinLedger& ledger = profile->CoinChanges();
+  EXPECT_EQ(ledger.Of(watched ? Kelu::CoinSource::RewardMultiplied : Kelu::CoinSource::BoxSold), c.credited);
+  EXPECT_EQ(ledger.Total(), profile->CoinAmount());
   EXPECT_TRUE(profile->Stacks()->empty());
   EXPECT_TRUE(std::none_of(s->coins.begin(), s->coins.end(), [](const auto& coin) { return Shown(coin.get()); }));
   EXPECT_EQ(ads.interstitials, 1);
@@ -389,6 +393,7 @@ TEST_P(UnlockTest, TheOfferAndWhatTakingItGives) {
   ASSERT_NE(control, nullptr);
   Tap(*control->getComponent<eng::Button>());
   EXPECT_EQ(profile->CoinAmount(), c.coinsAfter);
+  EXPECT_EQ(profile->CoinChanges().Of(Kelu::CoinSource::CompleteUnlock), c.coinsAfter - c.coins);
   if (skin) {
     EXPECT_EQ(profile->CharacterSkinOwned(id), c.gotIt);
     EXPECT_EQ(profile->CharacterSkinName(), c.madeCurrent ? id : skinBefore);

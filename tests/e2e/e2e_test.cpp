@@ -199,6 +199,22 @@ TEST_F(GameRun, ThreeWonLevelsFillAndSellTheBox) {
   EXPECT_EQ(save.nCoins, r.coins);
   EXPECT_TRUE(save.stacks.empty());
   EXPECT_TRUE(Has(Events(), "level_3_complete"));
+  EXPECT_EQ(r.coinChanges.Total(), r.coins);
+}
+
+TEST_F(GameRun, ARichPlayerSpendsInTheShopAndOnTheCompleteScreenAndEveryCoinIsBooked) {
+  Kelu::UserData start = Kelu::UserData::New();
+  start.nCoins = 5000;
+  ASSERT_TRUE(Kelu::SaveFile::Write(dir / "data" / "save.dat", start, Kelu::BuildSettings::PASSPHASE));
+  const Kelu::RunResult r = Play(Kelu::RunPlan{true, 6, 3}, 60 * 600);
+  ASSERT_EQ(r.won, 3);
+  using Kelu::CoinSource;
+  EXPECT_GT(r.coinChanges.Of(CoinSource::BoxSold), 0);
+  EXPECT_LT(r.coinChanges.Of(CoinSource::ShopPurchase), 0);
+  EXPECT_LT(r.coinChanges.Of(CoinSource::CompleteUnlock), 0);
+  EXPECT_EQ(r.coinChanges.Of(CoinSource::Other), 0);
+  EXPECT_EQ(start.nCoins + r.coinChanges.Total(), r.coins);
+  EXPECT_EQ(Save().nCoins, r.coins);
 }
 
 TEST_F(GameRun, ACrashFollowedByAWatchedVideoContinuesTheSameLevel) {

@@ -44,6 +44,7 @@ TEST_F(ShopActions, CoinsBuyOnlyWhenTheyExceedThePrice) {
   shop = Open(SceneID::SlicerShop, {&blade, &gift});
   Tap(*shop->itemViews[0]);
   EXPECT_EQ(Player().CoinAmount(), 1);
+  EXPECT_EQ(Player().CoinChanges().Of(Kelu::CoinSource::ShopPurchase), -100);
   EXPECT_TRUE(Player().CharacterSkinOwned("blade"));
   EXPECT_EQ(Player().CharacterSkinName(), "blade");
   EXPECT_TRUE(SoundPlayed("coin_spend"));

@@ -163,11 +163,36 @@ bool AutoplayBot::HandleScreens(eng::Runtime& runtime) {
     return true;
   }
   if (SceneBase* complete = shown(SceneID::Complete)) {
-    const bool tapped = TapButton(complete, "NoThanks") || TapButton(complete, "SellButton") ||
+    // An offered item is taken one time in two, so some runs spend what they earn.
+    const bool take = Choice(0x5EED + static_cast<uint64_t>(frame / 600), 2) == 0;
+    const bool tapped = (take && TapButton(complete, "UnlockButton")) || TapButton(complete, "NoThanks") ||
+                        TapButton(complete, "SellButton") ||
                         (Choice(static_cast<uint64_t>(frame / 600), 3) == 0 && TapButton(complete, "X3Button")) ||
                         TapButton(complete, "NextButton");
     if (tapped) lastScreenAction_ = frame;
     return true;
+  }
+  for (SceneID id : {SceneID::SlicerShop, SceneID::FruitShop}) {
+    if (SceneBase* shop = shown(id)) {
+      if (!TapAffordable(shop)) TapButton(shop, "Back");
+      lastScreenAction_ = frame;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first cell whose price the coins pay; a purchase closes the shop.
+bool AutoplayBot::TapAffordable(SceneBase* shop) {
+  eng::Object* grid = shop->gameObject().findChild("Grid");
+  for (int i = 0; grid && i < grid->childCount(); ++i) {
+    eng::Object* cell = grid->child(i);
+    const eng::Object* price = cell->findChild("Price");
+    const auto* button = cell->getComponent<eng::Button>();
+    if (price && price->activeInHierarchy() && button && button->isInteractable()) {
+      Tap(eng::RectNode::of(*cell).screenRect().center());
+      return true;
+    }
   }
   return false;
 }
@@ -200,10 +225,15 @@ void AutoplayBot::Step(eng::Runtime& runtime) {
   const bool homeUp = scenes && scenes->GetLoadedScene(SceneID::Home) &&
                       scenes->GetLoadedScene(SceneID::Home)->gameObject().activeInHierarchy();
   if (!g->Playing() && homeUp) {
-    // The home screen: one tap outside its controls starts the level.
+    // The home screen: before one level in four a look into the slicer shop, then one tap outside
+    // its controls starts the level.
     if (g->InPlayState() && runtime.time().frameCount() > tapFrame_ + 30) {
-      Tap(at);
-      input.touchDown(0, at);
+      const int level = Profile::Instance() ? Profile::Instance()->Level() : 0;
+      const bool shop = level != shopLevel_ && Choice(0x5409 + static_cast<uint64_t>(level), 4) == 0 &&
+                        TapButton(scenes->GetLoadedScene(SceneID::Home), "SlicerShopButton");
+      shopLevel_ = level;
+      if (!shop) Tap(at);
+      input.touchDown(0, tapAt_);
       tapFrame_ = runtime.time().frameCount();
     }
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // A player for headless runs: it holds to cut and releases in time for wider pipes and collars,
 // from what it sees of the pipes and obstacles below the slicer. Now and then it reacts late, as
-// its seed decides, so some runs crash.
+// its seed decides, so some runs crash. Between levels it sometimes spends its coins, in the
+// slicer shop or on an item the level-complete screen offers.
 #include <cstdint>
 #include <string>
 
@@ -30,9 +31,10 @@ class AutoplayBot {
  private:
   bool WantsWide(float& lateBy);
   bool Blunders(uint64_t hazard);
-  // The screens between levels: the ad, the revive offer, the level-complete box.
+  // The screens between levels: the ad, the revive offer, the level-complete box, the shops.
   bool HandleScreens(eng::Runtime& runtime);
   bool TapButton(SceneBase* screen, const char* name);
+  bool TapAffordable(SceneBase* shop);
   void Tap(glm::vec2 at);
   int Choice(uint64_t salt, int options);
 
@@ -48,6 +50,7 @@ class AutoplayBot {
   int rewardedSeen_ = 0;
   bool watchingRewarded_ = false;
   bool countedCrash_ = false;
+  int shopLevel_ = 0;  // the level whose home screen already chose whether to shop
 };
 
 }  // namespace Kelu

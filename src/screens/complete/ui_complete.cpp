@@ -306,17 +306,18 @@ void UIComplete::X3() {
     SetActive(screen->x3Button, false);
     const Profile* profile = KELU_NEED(Profile);
     const Config* config = KELU_NEED(Config);
-    screen->CollectCoin(SaturatingMultiply(profile ? profile->StackCoin() : 0, config ? config->RewardMultiplier : 1));
+    screen->CollectCoin(SaturatingMultiply(profile ? profile->StackCoin() : 0, config ? config->RewardMultiplier : 1),
+                        CoinSource::RewardMultiplied);
   });
 }
 
 void UIComplete::NoThank() {
   SetActive(x3Button, false);
   const Profile* profile = KELU_NEED(Profile);
-  CollectCoin(profile ? profile->StackCoin() : 0);
+  CollectCoin(profile ? profile->StackCoin() : 0, CoinSource::BoxSold);
 }
 
-void UIComplete::CollectCoin(int amount) {
+void UIComplete::CollectCoin(int amount, CoinSource source) {
   SetText(earnCoinText, "+" + std::to_string(amount));
   SetActive(nextButton, false);
   eng::Tweens::value(static_cast<float>(earnedCoin), static_cast<float>(amount), COIN_COUNTER_DURATION,
@@ -325,9 +326,9 @@ void UIComplete::CollectCoin(int amount) {
       .onComplete([this] { BurstCoins(); });
   eng::Tweens::delayedCall(
       CREDIT_DELAY,
-      [this, amount] {
+      [this, amount, source] {
         if (Profile* profile = KELU_NEED(Profile)) {
-          profile->SetCoinAmount(SaturatingAdd(profile->CoinAmount(), amount));
+          profile->SetCoinAmount(SaturatingAdd(profile->CoinAmount(), amount), source);
           if (std::vector<FruitStack>* stacks = profile->Stacks()) stacks->clear();
           profile->RequestSave();
         }
@@ -416,7 +417,7 @@ void UnlockItem::Unlock() {
     const bool reached = profile->Level() >= item->levelToUnlock;
     if (dynamic_cast<const CharacterSkin*>(item)) {
       if (!profile->CharacterSkinOwned(item->id) && (paid || reached)) {
-        if (paid) profile->SetCoinAmount(profile->CoinAmount() - item->price);
+        if (paid) profile->SetCoinAmount(profile->CoinAmount() - item->price, CoinSource::CompleteUnlock);
         profile->AddCharacterSkin(item->id);
         profile->SetCharacterSkinName(item->id);
         if (paid)
@@ -424,7 +425,7 @@ void UnlockItem::Unlock() {
             analytics->LogEvent("unlock_item_at_complete", "item_name", item->id);
       }
     } else if (!profile->FruitOwned(item->id) && (paid || reached)) {
-      if (paid) profile->SetCoinAmount(profile->CoinAmount() - item->price);
+      if (paid) profile->SetCoinAmount(profile->CoinAmount() - item->price, CoinSource::CompleteUnlock);
       profile->AddFruit(item->id);
       profile->SetFruitName(item->id);
     }

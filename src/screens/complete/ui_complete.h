@@ -16,6 +16,7 @@
 
 #include <glm/ext/vector_int2.hpp>
 
+#include "data/coin_ledger.h"
 #include "platform/scene/component.h"
 #include "platform/scene/entity.h"
 #include "screens/scene.h"
@@ -128,7 +129,7 @@ class UIComplete : public Scene {
 
  private:
   void Collect();
-  void CollectCoin(int amount);
+  void CollectCoin(int amount, CoinSource source);
   void BurstCoins();
 
   int earnedCoin = 0;
