@@ -11,6 +11,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_purchasing.h"
+#include "screens/settings/ui_settings.h"
 #include "services/iap.h"
 #include "support/temp_folder.h"
 
@@ -25,7 +26,8 @@ struct Outcome {
 class PurchaseRun : public ::testing::Test {
  protected:
   // The bot plays `levels` levels with an interstitial due after every one of them; with `buy`,
-  // the player presses remove-ads as soon as the store is ready and the store answers "buy".
+  // the player presses remove-ads in the settings as soon as the store is ready and the store
+  // answers "buy".
   Outcome Play(int levels, bool buy) {
     eng::HeadlessOptions options;
     options.frames = 60L * 120 * levels;
@@ -47,7 +49,9 @@ class PurchaseRun : public ::testing::Test {
       Kelu::IAP* iap = Kelu::IAP::Instance();
       if (buy && !pressed && iap && iap->Initialized()) {
         pressed = true;
-        iap->PurchaseVip();
+        // The route of the settings popup's remove-ads button, as the app wires it.
+        ASSERT_TRUE(Kelu::UISettings::OnVipPurchaseRequested) << "remove-ads is wired to nothing";
+        Kelu::UISettings::OnVipPurchaseRequested();
       }
       Kelu::Profile* profile = Kelu::Profile::Instance();
       if (profile) out.vip = profile->VIP();
