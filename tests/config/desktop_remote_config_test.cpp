@@ -106,11 +106,7 @@ TEST_F(DesktopRemoteConfigTest, FetchOutcomesAgainstALocalServer) {
 TEST_F(DesktopRemoteConfigTest, OnTheVirtualClockTheFetchEndsInItsFirstFrame) {
   server.route("/served", {200, R"({"games_for_rating": 3})"});
   server.route("/slow", {200, "", true});
-  int closedPort = 0;
-  {
-    LocalHttpServer gone;
-    closedPort = gone.port();
-  }
+  const int closedPort = LocalHttpServer::ClosedPort();
   struct Case {
     const char* name;
     std::string url;

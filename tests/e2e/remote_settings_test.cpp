@@ -51,10 +51,7 @@ class RemoteSettingsRun : public ::testing::Test {
   RemoteSettingsRun() {
     server.route("/served", {200, kServed});
     server.route("/slow", {200, "", true});
-    {
-      LocalHttpServer gone;  // a port that was just free and now has no listener
-      refusedUrl = "http://127.0.0.1:" + std::to_string(gone.port()) + "/config";
-    }
+    refusedUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/config";
   }
 
   // One run from a fresh data folder, with the remote settings fetched from `url`.

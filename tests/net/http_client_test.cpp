@@ -88,11 +88,7 @@ TEST(HttpClient, TimesOutWhenTheServerNeverAnswers) {
 }
 
 TEST(HttpClient, FailsWhenNothingListens) {
-  int port = 0;
-  {
-    LocalHttpServer gone;  // a port that was just free and now has no listener
-    port = gone.port();
-  }
+  const int port = LocalHttpServer::ClosedPort();
   HttpClient client;
   Fetched f;
   client.get("http://127.0.0.1:" + std::to_string(port) + "/config", 2.0, f.callback());
@@ -148,11 +144,7 @@ TEST(HttpClient, WaitBlocksUntilTheOutcomeIsInOrItsBoundHasPassed) {
   LocalHttpServer server;
   server.route("/config", {200, "{}"});
   server.route("/slow", {200, "", true});
-  int closedPort = 0;
-  {
-    LocalHttpServer gone;
-    closedPort = gone.port();
-  }
+  const int closedPort = LocalHttpServer::ClosedPort();
   struct Case {
     const char* name;
     std::string url;

@@ -28,6 +28,12 @@ class LocalHttpServer {
     bool hang = false;  // read the request, then say nothing
   };
 
+  // A loopback port that was just free and now has no listener: connecting to it is refused.
+  static int ClosedPort() {
+    LocalHttpServer gone;
+    return gone.port();
+  }
+
   LocalHttpServer() {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0) throw std::runtime_error("socket failed");
