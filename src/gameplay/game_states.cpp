@@ -17,6 +17,7 @@
 #include "platform/tween/tweens.h"
 #include "screens/scene_manager.h"
 #include "services/ads.h"
+#include "services/mini_xpromo_manager.h"
 #include "services/sound_manager.h"
 
 namespace Kelu {
@@ -33,7 +34,8 @@ void InitState::Enter() {
     scenes->HideLoading();
   }
   gameplay.Play();
-  // The cross-promotion tile is switched off in this game (Config::MiniXPromoEnabled).
+  // Returns at once: the cross-promotion is switched off in this game (Config::MiniXPromoEnabled).
+  if (MiniXPromoManager* promotion = MiniXPromoManager::Instance()) promotion->PrepareVideo();
   Profile* profile = KELU_NEED(Profile);
   Config* config = KELU_NEED(Config);
   Statistics* statistics = KELU_NEED(Statistics);

@@ -78,7 +78,7 @@ TEST_F(CompleteTest, InitShowsLevelScoresStoredRowsAndTheMultiplier) {
     EXPECT_FALSE(Shown(hidden)) << hidden->gameObject().name();
   EXPECT_EQ(s->coinGroup->transform().localScale().x, 0.f);
   // The promotion is off: the tile hides and the panel stays where it was authored.
-  EXPECT_FALSE(s->miniXPromoView->activeSelf());
+  EXPECT_FALSE(s->miniXPromoView->gameObject().activeSelf());
   EXPECT_EQ(s->completeRT->anchoredPosition().y, 0.f);
 
   // The back key is not the screen's business.

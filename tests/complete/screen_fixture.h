@@ -32,6 +32,7 @@
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/revive/ui_revive.h"
 #include "screens/scene_manager.h"
+#include "services/mini_xpromo_manager.h"
 #include "support/test_world.h"
 
 namespace screentest {
@@ -81,7 +82,7 @@ class ScreenTest : public ::testing::Test {
     scenes.registerScene("Complete", [this](eng::Scene& s) {
       Kelu::BuildCompleteScene(s);
       Kelu::UIComplete* screen = eng::findObjectOfType<Kelu::UIComplete>();
-      if (promoPlays) screen->playMiniXPromo = [] { return true; };
+      if (promoPlays) PreparePromotion();
       if (!fakeAds) return;
       screen->ads.rewardedVideo = [this](const std::string& p, Kelu::Ads::RewardedVideoCallback c) {
         ads.Rewarded(p, std::move(c));
@@ -103,6 +104,16 @@ class ScreenTest : public ::testing::Test {
     Kelu::ShopManager::Instance();
     profile = Kelu::Profile::Instance();
     config = Kelu::Config::Instance();
+  }
+
+  // A promotion video ready to play, as the promotion manager has it once switched on.
+  static void PreparePromotion() {
+    Kelu::MiniXPromoManager* promotion = Kelu::MiniXPromoManager::Instance();
+    promotion->forceEnabled = true;
+    auto item = std::make_shared<Kelu::MiniXPromoItem>();
+    item->id = "promo";
+    promotion->SetShowingOne(item);
+    promotion->videoState = Kelu::MiniXPromoManager::VideoState::Prepared;
   }
 
   eng::Runtime& rt() { return world.rt(); }

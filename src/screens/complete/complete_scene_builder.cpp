@@ -25,6 +25,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/complete/mini_xpromo_view.h"
 #include "screens/complete/ui_complete.h"
 
 namespace Kelu {
@@ -294,6 +295,25 @@ void BuildReward(eng::Object* panel, UIComplete& screen) {
   screen.coinPoint = &eng::RectNode::of(*ui::MakeNode(burst, "CoinPoint", ui::kCenter, {-430.f, 824.f}, {10.f, 10.f}));
 }
 
+// The promotion tile: the video on top, the title and the incentive text under it; a tap
+// anywhere on it opens the promoted app's page.
+MiniXPromoView* BuildPromoTile(eng::Object* page) {
+  eng::Object* tile = ui::MakeNode(page, "MiniXPromoView", ui::kBottom, {0.f, 360.f}, {584.f, 660.f});
+  auto* view = tile->addComponent<MiniXPromoView>();
+  view->popup = &eng::RectNode::of(*tile);
+  eng::Button* frame =
+      ui::MakeButton(tile, "Frame", "", ui::kWhite, ui::kCenter, {0.f, 0.f}, {584.f, 660.f}, [view] { view->Click(); });
+  eng::RectNode::of(frame->gameObject()).stretch();
+  eng::Object* face = &frame->gameObject();
+  view->rawImage =
+      Decoration(ui::MakeImage(face, "Video", nullptr, ui::kWhite, ui::kTop, {0.f, -190.f}, {544.f, 340.f}));
+  view->title = ui::MakeText(face, "Title", "", 56.f, ui::kInk, ui::kBottom, {0.f, 210.f}, {544.f, 80.f},
+                             eng::TextAlign::Center, false);
+  view->incentiveText = ui::MakeText(face, "IncentiveText", "", 40.f, ui::kPink, ui::kBottom, {0.f, 100.f},
+                                     {544.f, 120.f}, eng::TextAlign::Center, false);
+  return view;
+}
+
 UnlockItem* BuildUnlockPage(eng::Object* root) {
   eng::Object* page = ui::MakeFullNode(root, "UnlockPage");
   auto* unlock = page->addComponent<UnlockItem>();
@@ -356,10 +376,9 @@ void BuildCompleteScene(eng::Scene&) {
   BuildBox(panel, *screen);
   BuildReward(panel, *screen);
 
-  // The promotion tile's place under the panel; the promotion is switched off in this game.
-  eng::Object* promo = ui::MakeNode(page, "MiniXPromoView", ui::kBottom, {0.f, 360.f}, {584.f, 660.f});
-  promo->setActive(false);
-  screen->miniXPromoView = promo;
+  // The promotion tile under the panel; it hides itself until a promotion video is ready, which
+  // never happens while the promotion is switched off.
+  screen->miniXPromoView = BuildPromoTile(page);
 
   screen->unlockPage = BuildUnlockPage(root);
   root->setActive(true);

@@ -136,7 +136,7 @@ void UIComplete::Init(const std::any&) {
 
   earnedCoin = gameplay ? gameplay->LayerCount() : 0;
 
-  if (playMiniXPromo && playMiniXPromo()) {
+  if (miniXPromoView && miniXPromoView->Play()) {
     if (eng::RectNode* panel = completeRT.get())
       panel->setAnchoredPosition({panel->anchoredPosition().x, PROMO_PANEL_Y});
   } else {

@@ -19,6 +19,7 @@
 #include "data/coin_ledger.h"
 #include "platform/scene/component.h"
 #include "platform/scene/entity.h"
+#include "screens/complete/mini_xpromo_view.h"
 #include "screens/scene.h"
 #include "services/ads.h"
 
@@ -91,7 +92,7 @@ class UIComplete : public Scene {
   // Editor references, set by BuildCompleteScene (complete_scene_builder.cpp).
   eng::Ref<eng::Text> levelText;
   eng::Ref<eng::RectNode> completeRT;
-  eng::Ref<eng::Object> miniXPromoView;  // the promotion tile
+  eng::Ref<MiniXPromoView> miniXPromoView;  // the promotion tile
   std::vector<eng::Ref<eng::UiImage>> left, right;
   std::vector<eng::Ref<eng::UiImage>> top, mid, bot;
   eng::Ref<eng::Button> sellButton, nextButton, x3Button;
@@ -109,9 +110,6 @@ class UIComplete : public Scene {
   eng::Ref<eng::UiImage> boxShine, coinShine;
   float animationTime = 0.5f;
 
-  // Plays the promotion video in its tile; unset, the promotion is switched off (the game's
-  // configuration keeps it off).
-  std::function<bool()> playMiniXPromo;
   CompleteAds ads;
 
   int EarnedCoin() const { return earnedCoin; }
