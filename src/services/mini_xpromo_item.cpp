@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/storage/files.h"
 #include "services/mini_xpromo_web.h"
@@ -65,7 +66,8 @@ eng::Routine MiniXPromoItem::Download(MiniXPromoWeb& web, std::function<void(boo
   // Without its version file an interrupted download leaves the item unavailable.
   DeleteQuietly(versionFile);
   auto answer = std::make_shared<MiniXPromoWeb::Answer>();
-  co_await web.Get(url, MiniXPromoWeb::VIDEO_TIMEOUT, answer);
+  eng::Routine request = web.Get(url, MiniXPromoWeb::VIDEO_TIMEOUT, answer);
+  co_await std::move(request);
   if (!answer->NetworkError() && !answer->HttpError()) {
     const std::string& bytes = answer->response.body;
     if (eng::storage::writeAtomic(file, bytes) && eng::storage::writeAtomic(versionFile, std::to_string(version)))

@@ -1,6 +1,7 @@
 #include "services/mini_xpromo_manager.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -74,7 +75,8 @@ void MiniXPromoManager::Init(const std::string& url, int version) {
 
 eng::Routine MiniXPromoManager::DownloadConfig(std::string url, int version, int localVersion) {
   auto answer = std::make_shared<MiniXPromoWeb::Answer>();
-  co_await web.Get(url, MiniXPromoWeb::CONFIG_TIMEOUT, answer);
+  eng::Routine request = web.Get(std::move(url), MiniXPromoWeb::CONFIG_TIMEOUT, answer);
+  co_await std::move(request);
   if (answer->NetworkError() || answer->HttpError()) {
     LoadLocal(localVersion);
     co_return;
@@ -168,7 +170,7 @@ eng::Routine MiniXPromoManager::CheckNextItem() {
     co_return;
   }
   if (!Utils::IsAppInstalled(item->packageName)) {
-    co_await item->Download(web, [this, item](bool ok) {
+    std::function<void(bool)> done = [this, item](bool ok) {
       if (ok) {
         showableOne = item;
         state = State::Found;
@@ -176,7 +178,9 @@ eng::Routine MiniXPromoManager::CheckNextItem() {
         ++iActive;
         startRoutine(CheckNextItem());
       }
-    });
+    };
+    eng::Routine download = item->Download(web, std::move(done));
+    co_await std::move(download);
     co_return;
   }
   ++iActive;

@@ -1,5 +1,7 @@
 #include "services/mini_xpromo_web.h"
 
+#include <utility>
+
 #include "platform/scene/runtime.h"
 
 namespace Kelu {
@@ -31,10 +33,13 @@ eng::Routine MiniXPromoWeb::Get(std::string url, double timeoutSeconds, std::sha
       answer->done = true;
     }
   }
-  co_await eng::WaitUntil{[client, answer] {
+  // Everything a co_await takes is named first: GCC 12 may destroy the temporaries of a co_await
+  // expression twice.
+  eng::WaitUntil answered{[client, answer] {
     if (!answer->done) client->poll();
     return answer->done;
   }};
+  co_await std::move(answered);
 }
 
 }  // namespace Kelu
