@@ -40,8 +40,8 @@ void FruitSet::start() {
         model->setLocalEulerAngles({0.f, 0.f, baseRotation + random.range(-randomAngle, randomAngle)});
         model->setLocalScale(glm::vec3(a * (1.f + random.range(-randomSize, randomSize))));
       }
-      const float angle = random.range(-randomPosition, randomPosition) + static_cast<float>(d) +
-                          static_cast<float>(j * step);
+      const float angle =
+          random.range(-randomPosition, randomPosition) + static_cast<float>(d) + static_cast<float>(j * step);
       copy->transform().setEulerAngles({0.f, angle, 0.f});
     }
   }

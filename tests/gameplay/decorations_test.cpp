@@ -39,9 +39,9 @@ struct SetCase {
   bool withTemplate;
   int perRound;
   float objectSize;
-  float scale;     // a
-  int oddShift;    // 180 / perRound, whole degrees
-  int step;        // 360 / perRound, whole degrees
+  float scale;   // a
+  int oddShift;  // 180 / perRound, whole degrees
+  int step;      // 360 / perRound, whole degrees
 };
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
