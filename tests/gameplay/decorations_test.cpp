@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "support/allocation_counter.h"
+
 #include "gameplay/auto_rotate.h"
 #include "gameplay/fruit.h"
 #include "gameplay/fruit_set.h"
@@ -129,6 +131,23 @@ TEST_F(Decorations, AutoRotateTurnsBySpeedTimesTheSmoothedFrameTime) {
   ASSERT_LT(rt.time().smoothDeltaTime(), 0.2f);
   expected += 40.f * rt.time().smoothDeltaTime();
   EXPECT_NEAR(AngleGap(o->transform().eulerAngles().y, expected), 0.f, 1e-3f);
+}
+
+// A turning column costs no heap allocation once built.
+TEST_F(Decorations, ATurningColumnAllocatesNothingPerFrame) {
+  eng::Object* o = eng::Object::create("Column");
+  auto* set = o->addComponent<Kelu::FruitSet>();
+  set->template_ = rt.resources().prefab("Decor/Fruit");
+  set->radius = 1.f;
+  set->numberRows = 2;
+  o->addComponent<Kelu::AutoRotate>()->speed = {0.f, 18.f, 0.f};
+  Frame();
+  ASSERT_EQ(o->childCount(), 70);
+  allocation_counting::allocations = 0;
+  allocation_counting::counting = true;
+  for (int i = 0; i < 60; ++i) Frame();
+  allocation_counting::counting = false;
+  EXPECT_EQ(allocation_counting::allocations.load(), 0);
 }
 
 }  // namespace
