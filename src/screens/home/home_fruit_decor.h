@@ -1,8 +1,8 @@
 #pragma once
-// The slowly turning column of the level's fruit behind the home screen's title. It lives on a
-// stage of its own, seen only by the stage's camera: shown while the screen is, grown in and out
-// with the screen's fade, and built afresh (a FruitSet) at every opening, so that it always shows
-// the fruit of the level waiting to start. Nothing of it is left running while the level plays.
+// The slowly turning ring of the level's fruit around the home screen's title: a short FruitSet
+// column on a stage of its own, seen only by the stage's camera. It grows in and out with the
+// screen's fade and is built afresh at every opening, so that it shows the fruit of the level
+// waiting to start; closing the screen destroys it, so nothing of it runs while the level plays.
 #include <glm/vec3.hpp>
 
 #include "platform/scene/component.h"
@@ -18,7 +18,7 @@ namespace Kelu {
 class HomeFruitDecor : public eng::Component {
  public:
   // Editor references, set by BuildHomeScene.
-  eng::Ref<eng::Object> stage;     // the stage with its camera; a root of the home scene
+  eng::Ref<eng::Object> stage;     // the stage with its camera, under the screen's root
   eng::Ref<eng::Group> fade;       // the screen's group, whose opacity the column's size follows
   glm::vec3 turn{0.f, 18.f, 0.f};  // degrees per second
   float radius = 1.f;
