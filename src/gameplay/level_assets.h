@@ -43,6 +43,7 @@ struct Theme {
 struct FruitAsset {
   std::string name;  // equals the fruit's catalogue id
   eng::Prefab fruit;
+  eng::Prefab decoration;  // the same fruit as a template with a Fruit component, for screens
   float radius = 0.f;
   std::vector<Theme> themes;
   std::shared_ptr<eng::Sprite> sprite;

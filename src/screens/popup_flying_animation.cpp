@@ -53,4 +53,15 @@ void PopupFlyingAnimation::update() {
     PopupAnimation::AnimateOut();
 }
 
+PopupFlyingAnimation* AddPopupFlight(eng::Object& root, Popup& popup, eng::Object& body) {
+  auto* flight = root.addComponent<PopupFlyingAnimation>();
+  flight->popup = &popup;
+  flight->target = &body;
+  flight->from = {0.f, -1900.f};
+  flight->to = {0.f, 0.f};
+  flight->duration = 0.35f;
+  popup.animation = flight;
+  return flight;
+}
+
 }  // namespace Kelu

@@ -33,4 +33,8 @@ class PopupFlyingAnimation : public PopupAnimation {
   bool CanFly() const { return target && duration > 0.f; }
 };
 
+// The popups' usual entrance: `body` rises from below the screen to its place over the popup's
+// own dim. Added to `root` and set as `popup`'s animation.
+PopupFlyingAnimation* AddPopupFlight(eng::Object& root, Popup& popup, eng::Object& body);
+
 }  // namespace Kelu

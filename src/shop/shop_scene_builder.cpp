@@ -26,9 +26,9 @@
 #include "platform/ui/sprite_factory.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/shine.h"
 #include "shop/character_shop_item_view.h"
 #include "shop/fruit_shop_item_view.h"
-#include "shop/shop_shine.h"
 #include "shop/ui_shop.h"
 
 namespace Kelu {
@@ -166,7 +166,10 @@ void BuildCell(ShopItemView& view, eng::Object& cell) {
   eng::Object* selected = ui::MakeFullNode(contents, "Selected");
   eng::UiImage* shine =
       Decoration(ui::MakeImage(selected, "Shine", Rays(), kShine, ui::kCenter, kPictureAt, {330.f, 330.f}));
-  shine->gameObject().addComponent<ShopShine>();
+  // Wired while inactive: the turn starts when the node becomes active with its image set.
+  shine->gameObject().setActive(false);
+  shine->gameObject().addComponent<Shine>()->image = &shine->rectNode();
+  shine->gameObject().setActive(true);
   eng::UiImage* ring =
       Decoration(ui::MakeImage(selected, "Ring", Ring(), kGoldRing, ui::kCenter, {0.f, 0.f}, kCell + vec2(14.f)));
   ring->setType(eng::ImageType::Sliced);

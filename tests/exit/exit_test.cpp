@@ -38,5 +38,7 @@ TEST_F(ExitTest, QuitAsksTheDeviceToQuit) {
   EXPECT_EQ(device->quits, 1);
 }
 
+TEST_F(ExitTest, FliesInFromBelowAndSinksOnTheBackKey) { ExpectFliesInAndOut(SceneID::Exit); }
+
 }  // namespace
 }  // namespace popuptest

@@ -103,5 +103,7 @@ TEST_F(RateTest, BackKeyAndNotNowCloseWithoutARating) {
   EXPECT_EQ(device->quits, 0);
 }
 
+TEST_F(RateTest, FliesInFromBelowAndSinksOnTheBackKey) { ExpectFliesInAndOut(SceneID::Rate); }
+
 }  // namespace
 }  // namespace popuptest

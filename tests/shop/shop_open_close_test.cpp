@@ -2,6 +2,9 @@
 // button, with the screen parked for the next visit.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "screens/shine.h"
 #include "shop_fixture.h"
 
 namespace shoptest {
@@ -46,6 +49,27 @@ TEST_F(ShopOpenClose, TheTitleBarFollowsTheBalance) {
   Player().SetCoinAmount(1234);
   Frame();
   EXPECT_EQ(shop->coinText->text(), "1234");
+}
+
+// The shine turns behind the selected cell only, and stops with the parked screen.
+TEST_F(ShopOpenClose, OnlyTheSelectedCellsShineTurns) {
+  UIShop* shop = OpenSlicers();
+  ASSERT_NE(shop, nullptr);
+  std::vector<Kelu::Shine*> shines;
+  for (const auto& view : shop->itemViews)
+    if (eng::Object* node = view->gameObject().findChild("Shine")) shines.push_back(node->getComponent<Kelu::Shine>());
+  ASSERT_EQ(shines.size(), shop->itemViews.size());
+  int turning = 0;
+  for (std::size_t i = 0; i < shines.size(); ++i) {
+    ASSERT_NE(shines[i], nullptr);
+    const bool selected = shop->itemViews[i]->selectedIcon->activeInHierarchy();
+    EXPECT_EQ(shines[i]->tweener.isActive(), selected) << "cell " << i;
+    turning += selected ? 1 : 0;
+  }
+  EXPECT_EQ(turning, 1);
+  rt().input().backKey();
+  Settle();
+  for (Kelu::Shine* s : shines) EXPECT_FALSE(s->tweener.isActive());
 }
 
 }  // namespace

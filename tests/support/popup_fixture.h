@@ -4,6 +4,7 @@
 // that records the links it is asked to open and the quits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,37 @@ class PopupTest : public ::testing::Test {
     Frame();
     world.rt().input().touchUp(0, at);
     Frame();
+  }
+  // The popup's body rises from below the screen and the opening request ends only once it is in
+  // place; the back key sinks it below the screen again before the popup goes.
+  void ExpectFliesInAndOut(SceneID id) {
+    manager->OpenPopup(id);
+    float lowest = 0.f, y = 0.f;
+    int frames = 0;
+    eng::Object* body = nullptr;
+    for (; frames < 200 && (manager->CurrentAction() || manager->QueuedCount() > 0); ++frames) {
+      Frame();
+      Kelu::SceneBase* popup = manager->GetLoadedScene(id);
+      if (!body && popup) body = popup->gameObject().findChild("Body");
+      if (body) lowest = std::min(lowest, y = body->transform().localPosition().y);
+    }
+    ASSERT_NE(body, nullptr) << "nothing flies";
+    ASSERT_TRUE(Shown(id));
+    EXPECT_LT(lowest, -1000.f) << "it started below the screen";
+    EXPECT_EQ(y, 0.f) << "it ends in place";
+    EXPECT_GE(frames, 6) << "the opening waited for the flight";
+
+    BackKey();
+    lowest = 0.f;
+    bool shownWhileLow = false;
+    for (int i = 0; i < 200 && (manager->CurrentAction() || manager->QueuedCount() > 0); ++i) {
+      lowest = std::min(lowest, body->transform().localPosition().y);
+      shownWhileLow = shownWhileLow || (lowest < -1000.f && body->activeInHierarchy());
+      Frame();
+    }
+    EXPECT_TRUE(shownWhileLow) << "it sank before it went";
+    EXPECT_FALSE(Shown(id));
+    EXPECT_FALSE(body->activeInHierarchy()) << "parked";
   }
   static std::vector<std::string> Events() {
     std::vector<std::string> names;

@@ -6,6 +6,7 @@
 #include "content/models/slicer_models.h"
 #include "content/models/fruit_models.h"
 #include "core/layers.h"
+#include "gameplay/fruit.h"
 #include "gameplay/layer.h"
 #include "gameplay/level_assets.h"
 #include "gameplay/obstacle.h"
@@ -154,15 +155,23 @@ void RegisterLevelTemplates(eng::Resources& resources) {
       if (!*mesh) *mesh = FruitModel(id).toMesh("Fruit " + id);
       AddModel(root, *mesh, m->fruit);
     });
+    // Decorations on the screens: drawn by the screens' own camera, so on the interface's layer.
+    const std::string decorationPath = "FruitDecor/" + id;
+    resources.registerPrefab(decorationPath, [id, mesh, m](eng::Object& root) {
+      if (!*mesh) *mesh = FruitModel(id).toMesh("Fruit " + id);
+      root.setLayer(Layers::UI);
+      root.addComponent<Fruit>()->fruitObject = &AddModel(root, *mesh, m->fruit)->transform();
+    });
     resources.registerPrefab("LeafFx/" + id, [id](eng::Object& root) {
       root.transform().setLocalPosition({0.f, 0.f, -0.4f});
       SetupLeafSpray(*root.addComponent<eng::ParticleSystem>(), id);
     });
-    resources.registerAssetLoader<FruitAsset>("Fruits/" + id, [id, fruitPath, &resources]() {
+    resources.registerAssetLoader<FruitAsset>("Fruits/" + id, [id, fruitPath, decorationPath, &resources]() {
       auto asset = std::make_shared<FruitAsset>();
       asset->name = id;
       if (const nlohmann::json* record = resources.json("Fruits/" + id)) ReadFruitAsset(*record, *asset);
       asset->fruit = resources.prefab(fruitPath);
+      asset->decoration = resources.prefab(decorationPath);
       asset->leafFx = resources.prefab("LeafFx/" + id);
       asset->sprite = resources.asset<eng::Sprite>("Sprites/fruit_" + id);
       asset->basket = resources.asset<eng::Sprite>("Sprites/basket_" + id);

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/ui_image.h"
+#include "screens/popup_flying_animation.h"
 #include "screens/exit/ui_exit.h"
 
 namespace Kelu {
@@ -20,7 +21,9 @@ void BuildExitScene(eng::Scene&) {
       ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.6f}, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   dim->rectNode().stretch();
 
-  eng::UiImage* card = ui::MakeImage(root, "Card", ui::RoundedPanel(), {0.2f, 0.12f, 0.34f, 0.97f}, ui::kCenter,
+  // Everything that flies in and out together; the dim stays put.
+  eng::Object* body = ui::MakeNode(root, "Body", ui::kCenter, {0.f, 0.f}, {1080.f, 1920.f});
+  eng::UiImage* card = ui::MakeImage(body, "Card", ui::RoundedPanel(), {0.2f, 0.12f, 0.34f, 0.97f}, ui::kCenter,
                                      {0.f, 60.f}, {900.f, 700.f});
   card->setType(eng::ImageType::Sliced);
   eng::Object* c = &card->gameObject();
@@ -37,6 +40,7 @@ void BuildExitScene(eng::Scene&) {
                  [p] { p->Back(); });
   ui::MakeButton(c, "ExitButton", "QUIT", {0.9f, 0.3f, 0.3f, 1.f}, ui::kBottom, {200.f, 130.f}, {360.f, 150.f},
                  [p] { p->Exit(); });
+  AddPopupFlight(*root, *popup, *body);
   root->setActive(true);
 }
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "content/ui_kit.h"
+#include "core/layers.h"
+#include "platform/render/camera.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/home/home_fruit_decor.h"
 #include "screens/home/ui_home.h"
 
 namespace Kelu {
@@ -42,6 +46,11 @@ constexpr vec4 kFruitShop{0.3f, 0.8f, 0.4f, 1.f};
 constexpr vec4 kSettings{0.58f, 0.42f, 0.9f, 1.f};
 constexpr vec4 kRate{1.f, 0.72f, 0.16f, 1.f};
 constexpr vec4 kSocial{0.24f, 0.42f, 0.82f, 1.f};
+// The fruit ring behind the title: how steeply and from how far its camera looks at it, and how
+// high on the screen it sits.
+constexpr float kStagePitch = 22.f;
+constexpr float kStageDistance = 12.6f;
+constexpr float kStageHeight = 0.41f;
 
 // ---- Procedural icons ------------------------------------------------------------------------
 // Shapes are distance functions in unit coordinates (0..1 across the square picture, y down),
@@ -305,6 +314,33 @@ Badge MakeBadge(eng::Object* button, float diameter) {
   return {&disc->gameObject(), amount};
 }
 
+// The stage of the fruit column: far from the play field and on the interface's layer, which
+// only its own camera draws, after the play field and under the screen's controls.
+eng::Object* BuildFruitStage(eng::Object* root, const HomeFruitDecor& decor) {
+  eng::Object* stage = eng::Object::create("FruitStage", root);
+  stage->setLayer(Layers::UI);
+  stage->transform().setLocalPosition({100.f, 0.f, 0.f});
+  // The camera looks down on the ring's middle at kStagePitch, then tilts further down so that the ring
+  // sits at kStageHeight of the screen (0 the middle, 1 the top edge), where the title is.
+  const float fov = 30.f;
+  const float pitch = glm::radians(kStagePitch);
+  const glm::vec3 middle{0.f, static_cast<float>(decor.rows - 1) * 0.1f * 0.5f, 0.f};
+  const glm::vec3 forward{0.f, -std::sin(pitch), std::cos(pitch)};
+  const float up = glm::degrees(std::atan(kStageHeight * std::tan(glm::radians(fov * 0.5f))));
+  eng::Object* eye = eng::Object::create("Camera", stage);
+  eye->setLayer(Layers::UI);
+  eye->transform().setLocalPosition(middle - forward * kStageDistance);
+  eye->transform().setLocalEulerAngles({kStagePitch + up, 0.f, 0.f});
+  auto* camera = eye->addComponent<eng::Camera>();
+  camera->fieldOfView = fov;
+  camera->clearFlags = eng::CameraClear::DepthOnly;
+  camera->cullingMask = static_cast<uint32_t>(Layers::UIMask);
+  camera->nearClipPlane = kStageDistance * 0.5f;
+  camera->farClipPlane = kStageDistance * 1.5f;
+  camera->depth = 1.f;
+  return stage;
+}
+
 }  // namespace
 
 void BuildHomeScene(eng::Scene&) {
@@ -362,6 +398,12 @@ void BuildHomeScene(eng::Scene&) {
   home->newSlicerAmount = slicerBadge.amount;
   home->fruitNotification = fruitBadge.node;
   home->newFruitAmount = fruitBadge.amount;
+
+  auto* decor = root->addComponent<HomeFruitDecor>();
+  decor->radius = 1.6f;
+  decor->rows = 2;
+  decor->stage = BuildFruitStage(root, *decor);
+  decor->fade = group;
   root->setActive(true);
 }
 

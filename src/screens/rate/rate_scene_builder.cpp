@@ -13,6 +13,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/popup_flying_animation.h"
 #include "screens/rate/ui_rate.h"
 
 namespace Kelu {
@@ -58,7 +59,9 @@ void BuildRateScene(eng::Scene&) {
       ui::MakeImage(root, "Background", ui::White(), {0.03f, 0.01f, 0.08f, 0.6f}, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
   dim->rectNode().stretch();
 
-  eng::UiImage* card = ui::MakeImage(root, "Card", ui::RoundedPanel(), {0.2f, 0.12f, 0.34f, 0.97f}, ui::kCenter,
+  // Everything that flies in and out together; the dim stays put.
+  eng::Object* body = ui::MakeNode(root, "Body", ui::kCenter, {0.f, 0.f}, {1080.f, 1920.f});
+  eng::UiImage* card = ui::MakeImage(body, "Card", ui::RoundedPanel(), {0.2f, 0.12f, 0.34f, 0.97f}, ui::kCenter,
                                      {0.f, 60.f}, {940.f, 760.f});
   card->setType(eng::ImageType::Sliced);
   eng::Object* c = &card->gameObject();
@@ -93,6 +96,7 @@ void BuildRateScene(eng::Scene&) {
 
   popup->thankButton = thanks;
   popup->buttons = {stars, &question->gameObject(), &later->gameObject()};
+  AddPopupFlight(*root, *popup, *body);
   root->setActive(true);
 }
 
