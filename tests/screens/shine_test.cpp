@@ -63,8 +63,9 @@ TEST_F(ShineTest, OffStandsStillAndOnAgainRunsOneFreshTurn) {
   EXPECT_NE(shine->tweener, first);
   EXPECT_TRUE(shine->tweener.isActive());
   EXPECT_EQ(eng::Tweens::activeCount(), before);
-  Run(0.5f);
-  EXPECT_GT(Turned(), stopped + 1.f) << "turning again";
+  EXPECT_FLOAT_EQ(Turned(), 0.f) << "a fresh turn starts square";
+  Run(1.f);
+  EXPECT_NEAR(Turned(), 90.f, 0.5f) << "at the full pace, not the rest of the old turn's";
 }
 
 }  // namespace
