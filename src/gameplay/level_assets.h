@@ -44,7 +44,8 @@ struct FruitAsset {
   std::string name;  // equals the fruit's catalogue id
   eng::Prefab fruit;
   float radius = 0.f;
-  std::vector<Theme> themes;
+  // Shared records: the theme editor's rows and the live preview hold the very themes listed here.
+  std::vector<std::shared_ptr<Theme>> themes;
   std::shared_ptr<eng::Sprite> sprite;
   std::shared_ptr<eng::Sprite> basket;
   eng::Prefab leafFx;
