@@ -118,6 +118,8 @@ std::string RecordWithThemes(std::string_view record, const std::vector<std::sha
 ThemeSaveResult SaveThemes(const std::filesystem::path& file, const std::vector<std::shared_ptr<Theme>>& themes,
                            const ThemeFileWriter& write) {
   const std::string name = file.filename().string();
+  // The game gives a fruit without themes a plain white one, so an empty list would not read back.
+  if (themes.empty()) return {false, name + ": a fruit needs at least one theme; nothing written"};
   for (const auto& t : themes)
     if (!t) return {false, name + ": a theme is missing; nothing written"};
   const std::optional<std::string> old = eng::storage::readText(file);
