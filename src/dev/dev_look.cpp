@@ -27,9 +27,8 @@ eng::UiImage* Plate(eng::Object* parent, const std::string& name, glm::vec4 colo
 
 eng::Text* Label(eng::Object* parent, const std::string& name, const std::string& text, float fontSize,
                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, eng::TextAlign align) {
-  eng::Text* label = ui::MakeText(parent, name, text, fontSize, ui::kWhite, anchor, position, size, align, false);
-  label->setOutline(fontSize * 0.06f, {0.f, 0.f, 0.f, 0.85f});
-  return label;
+  // Always over a dark panel or button: plain type reads, and costs the least to lay out.
+  return ui::MakeText(parent, name, text, fontSize, ui::kWhite, anchor, position, size, align, false);
 }
 
 eng::Button* SmallButton(eng::Object* parent, const std::string& name, const std::string& label, glm::vec2 anchor,

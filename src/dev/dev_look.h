@@ -1,5 +1,5 @@
 #pragma once
-// The developer tools' look: dark panels, outlined white type that reads over the play field,
+// The developer tools' look: dark panels with white type over them,
 // small buttons, tab toggles and sliders, laid out in the canvas's 1080 x 1920 reference space.
 #include <functional>
 #include <string>

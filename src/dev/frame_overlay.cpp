@@ -47,7 +47,8 @@ void FrameOverlay::Refresh() {
   } else if (const eng::Renderer* renderer = eng::Renderer::currentOrNull()) {
     stats = &renderer->stats();
   }
-  if (stats) {
+  // A frame drawn without any camera (or none drawn yet) has nothing to count.
+  if (stats && stats->cameras > 0) {
     Show(drawsText, "draws %d", stats->drawCalls);
     Show(trianglesText, "tris %lld", static_cast<long long>(stats->triangles));
   } else {

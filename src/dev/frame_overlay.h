@@ -24,7 +24,8 @@ class FrameOverlay : public eng::Component {
   eng::Text* drawsText = nullptr;
   eng::Text* trianglesText = nullptr;
   // Where the draw counters come from; by default the renderer drawing the frames (none in a
-  // headless run without screenshots: the counters then show a dash).
+  // headless run without screenshots: the counters then show a dash, as before the first frame
+  // drawn).
   std::function<const eng::FrameStats*()> statsSource;
 
   const FrameTimes& Times() const { return times; }

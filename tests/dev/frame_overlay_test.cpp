@@ -44,6 +44,7 @@ class Overlay : public ::testing::Test {
       *lines[i] = Kelu::devui::Label(canvas, "Line", "", 38.f, Kelu::ui::kTopLeft,
                                      {175.f, -35.f - 45.f * static_cast<float>(i)}, {310.f, 45.f});
     overlay->statsSource = [this] { return &stats; };
+    stats.cameras = 1;
   }
   void Frames(int n, float dt) { world.frames(n, dt); }
 
@@ -69,8 +70,13 @@ TEST_F(Overlay, ShowsTheFramesAndTheCountersAFewTimesASecond) {
   Frames(15, 1.f / 60.f);
   EXPECT_EQ(overlay->drawsText->text(), "draws 7");
 
-  // Without a renderer there is nothing to count.
+  // Without a renderer, or before it drew a frame, there is nothing to count.
+  stats = {};
+  overlay->Refresh();
+  EXPECT_EQ(overlay->drawsText->text(), "draws -");
+  EXPECT_EQ(overlay->trianglesText->text(), "tris -");
   overlay->statsSource = [] { return static_cast<const eng::FrameStats*>(nullptr); };
+  stats.cameras = 1;
   overlay->Refresh();
   EXPECT_EQ(overlay->drawsText->text(), "draws -");
 }
