@@ -3,10 +3,13 @@
 // outside a panel still reaching the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "zandor_app.h"
 #include "data/config.h"
@@ -14,6 +17,7 @@
 #include "dev/developer_tools.h"
 #include "dev/frame_overlay.h"
 #include "dev/theme_editor.h"
+#include "dev/theme_file.h"
 #include "dev/theme_item.h"
 #include "dev/fruit_theme.h"
 #include "dev/theme_panel.h"
@@ -25,12 +29,15 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/storage/files.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "screens/scene_manager.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Components of type T anywhere in the run, inactive ones and those that survive loads included.
 template <class T>
@@ -144,7 +151,8 @@ TEST_F(DeveloperMode, APanelTakesOnlyTheTouchesInsideIt) {
   EXPECT_TRUE(playingAfterOutside);
 }
 
-TEST_F(DeveloperMode, ChoosingAThemeShowsItOnTheLiveLevel) {
+TEST_F(DeveloperMode, ChoosingAThemeShowsItOnTheLiveLevelAndSavingWritesIt) {
+  TempFolder assets{"zandor-developer-assets"};
   bool checked = false;
   Run(true, 200, [&](eng::Runtime&, long frame) {
     Kelu::DeveloperTools* tools = Kelu::DeveloperTools::Instance();
@@ -171,6 +179,19 @@ TEST_F(DeveloperMode, ChoosingAThemeShowsItOnTheLiveLevel) {
     panel->channels[1]->setValue(0.25f);
     EXPECT_FLOAT_EQ(Kelu::AssetManager::Instance()->ObstacleMaterial()->color().g, 0.25f);
     EXPECT_FLOAT_EQ(gameplay->FruitAsset()->themes[0]->obstacleColor.g, 0.25f);
+
+    // SAVE FILE writes the fruit's record in the assets folder: here a copy of it.
+    const std::string& id = gameplay->FruitAsset()->name;
+    const fs::path record = Kelu::FruitRecordFile(assets.path(), id);
+    fs::create_directories(record.parent_path());
+    fs::copy_file(Kelu::FruitRecordFile(panel->assetRoot, id), record);
+    panel->assetRoot = assets.path();
+    const Kelu::ThemeSaveResult saved = panel->Save();
+    ASSERT_TRUE(saved.ok) << saved.message;
+    Kelu::FruitAsset back;
+    Kelu::ReadFruitAsset(nlohmann::json::parse(eng::storage::readText(record).value_or("")), back);
+    ASSERT_EQ(back.themes.size(), gameplay->FruitAsset()->themes.size());
+    EXPECT_NEAR(back.themes[0]->obstacleColor.g, 0.25f, 1e-3f);
     checked = true;
   });
   EXPECT_TRUE(checked);
