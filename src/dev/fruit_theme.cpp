@@ -11,8 +11,8 @@ namespace Kelu {
 
 void FruitTheme::Init(std::shared_ptr<FruitAsset> a) {
   materials.clear();
-  // A template holds no object until it is built: a copy is made under a hidden node, so that
-  // nothing of it wakes, looked at and let go.
+  // A template holds no object until it is built: a copy is made under a hidden node, where none
+  // of its components wake, and let go once its model's materials are taken.
   if (a && a->fruit) {
     eng::Object* look = eng::Object::create("FruitLook");
     look->setActive(false);
