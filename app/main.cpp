@@ -53,7 +53,7 @@ int runDesktop(const zandor::Options& options) {
   loop.engine.audio = eng::AudioDeviceOptions{eng::AudioOutput::Default};
   loop.engine.services = describeServices(options);
   loop.frameLimit = zandor::frameLimit(options);
-  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
+  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});
   return host.run(app, std::move(loop));
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
+  Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;
   const int code = host.run(app, &report);

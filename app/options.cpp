@@ -141,6 +141,12 @@ const std::map<std::string, OptionRule>& optionRules() {
           o.touchScript = v;
           return std::string();
         }}},
+      {"--developer",
+       {false,
+        [](Options& o, const std::string&) {
+          o.developer = true;
+          return std::string();
+        }}},
   };
   return table;
 }
@@ -198,6 +204,8 @@ std::string usage() {
          "  --purchases MODE      the store's answer to a purchase: ask (a sheet waits for the player),\n"
          "                        buy, cancel, fail, not-ready (headless default: cancel)\n"
          "  --remote-config URL   fetch the remote settings (a JSON object) from URL\n"
+         "  --developer           developer tools: tuning panel, theme editor, frame overlay (in the\n"
+         "                        window also Ctrl+Shift+D)\n"
          "  --help                this text\n";
 }
 

@@ -23,6 +23,8 @@ struct Options {
   std::string summary;    // JSON written at exit
   std::string purchases;  // the desktop purchasing service's behaviour: ask, buy, cancel, fail, not-ready
   std::string ads;        // the desktop ad network's behaviour, e.g. "fill", "fail-load"
+
+  bool developer = false;  // the developer tools: tuning panel, theme editor, frame overlay
 };
 
 struct ParseResult {

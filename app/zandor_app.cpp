@@ -9,6 +9,7 @@
 #include "data/profile.h"
 #include "data/shop_manager.h"
 #include "data/statistics.h"
+#include "dev/developer_tools.h"
 #include "gameplay/asset_manager.h"
 #include "gameplay/bot/autoplay_bot.h"
 #include "gameplay/game_manager.h"
@@ -83,7 +84,7 @@ void BuildGameManagerScene(eng::Scene&) {
 }  // namespace
 
 ZandorApp::ZandorApp() : ZandorApp(RunPlan{}) {}
-ZandorApp::ZandorApp(RunPlan plan) : plan_(plan) {
+ZandorApp::ZandorApp(RunPlan plan) : plan_(plan), developerShown_(plan.developer) {
   if (plan_.autoplay) bot_ = std::make_unique<AutoplayBot>(plan_.seed);
 }
 ZandorApp::~ZandorApp() = default;
@@ -92,7 +93,16 @@ void ZandorApp::beforeFrame(eng::Runtime& runtime) {
   if (bot_) bot_->Step(runtime);
 }
 
-void ZandorApp::afterFrame(eng::Runtime&) {
+void ZandorApp::afterFrame(eng::Runtime& runtime) {
+  // The developer chord shows the tools (building them the first time) and hides them again.
+  DeveloperTools* tools = DeveloperTools::Instance();
+  if (runtime.input().developerKeyPressed()) {
+    developerShown_ = tools ? !tools->gameObject().activeSelf() : !developerShown_;
+    if (tools) tools->gameObject().setActive(developerShown_);
+  }
+  // The tuning panel starts from Config's values, so the tools wait for the first scene.
+  if (developerShown_ && !tools && Config::Exists()) BuildDeveloperTools(runtime.resources().assetRoot());
+
   const Gameplay* g = Gameplay::Instance();
   // A level ends when its play field is rebuilt: won if its controller reached the win state,
   // lost after a crash that was not revived. Controllers are told apart by instance id: a new one

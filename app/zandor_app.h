@@ -16,6 +16,8 @@ struct RunPlan {
   bool autoplay = false;
   uint64_t seed = 1;
   int levels = 0;  // stop after this many levels were won or lost; 0: never
+
+  bool developer = false;  // build the developer tools once the first scene is up
 };
 
 struct RunResult {
@@ -51,6 +53,7 @@ class ZandorApp : public eng::App {
   int current_ = 0;
   bool currentWon_ = false;
   bool lastLosing_ = false;
+  bool developerShown_ = false;  // the developer tools are wanted (--developer or the key chord)
 };
 
 }  // namespace Kelu

@@ -72,7 +72,7 @@ void Gameplay::Init() {
   fruitAsset = assets->Fruit();
   if (fruitAsset && !fruitAsset->themes.empty()) {
     const int pick = eng::Runtime::current().random().range(0, static_cast<int>(fruitAsset->themes.size()));
-    SetTheme(fruitAsset->themes[static_cast<std::size_t>(pick)]);
+    if (const auto& t = fruitAsset->themes[static_cast<std::size_t>(pick)]) SetTheme(*t);
   }
   if (hasTheme) {
     if (const auto& m = assets->ObstacleMaterial()) m->setColor(theme.obstacleColor);

@@ -88,7 +88,7 @@ void ReadFruitAsset(const nlohmann::json& json, FruitAsset& out) {
   read(json, "baseScale", out.baseScale);
   read(json, "slicerSize", out.slicerSize);
   if (auto themes = json.find("themes"); themes != json.end() && themes->is_array())
-    for (const auto& t : *themes) out.themes.push_back(ParseTheme(t));
+    for (const auto& t : *themes) out.themes.push_back(std::make_shared<Theme>(ParseTheme(t)));
 }
 
 }  // namespace Kelu

@@ -45,7 +45,8 @@ struct FruitAsset {
   eng::Prefab fruit;
   eng::Prefab decoration;  // the same fruit as a template with a Fruit component, for screens
   float radius = 0.f;
-  std::vector<Theme> themes;
+  // Shared records: the theme editor's rows and the live preview hold the very themes listed here.
+  std::vector<std::shared_ptr<Theme>> themes;
   std::shared_ptr<eng::Sprite> sprite;
   std::shared_ptr<eng::Sprite> basket;
   eng::Prefab leafFx;

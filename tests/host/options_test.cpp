@@ -13,6 +13,9 @@ TEST(Options, ParsesValuesInBothForms) {
   EXPECT_FLOAT_EQ(r.options->dt, 0.02f);
   EXPECT_EQ(r.options->seed, 9u);
   EXPECT_EQ(r.options->touchScript, "t.txt");
+  EXPECT_FALSE(r.options->developer);
+  EXPECT_TRUE(zandor::parseOptions({"--developer"}).options->developer);
+  EXPECT_FALSE(zandor::parseOptions({"--developer=1"}).options);
 }
 
 TEST(Options, RejectsUnknownOptionsAndBadValues) {

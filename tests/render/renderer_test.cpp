@@ -32,6 +32,7 @@ TEST_F(GlScene, ClearColourAndAnUnlitQuadInTheMiddle) {
   EXPECT_PIXEL(image, 17, 32, 0, 255, 0, 1);
   EXPECT_PIXEL(image, 14, 32, 51, 102, 153, 1);
   EXPECT_EQ(renderer().stats().drawCalls, 1);
+  EXPECT_EQ(Renderer::currentOrNull(), &renderer());
 }
 
 TEST_F(GlScene, ReadPixelsReturnsRowsTopDown) {
@@ -113,6 +114,7 @@ TEST_F(GlScene, RenderersSharingMeshAndMaterialDrawInOneInstancedCall) {
   EXPECT_EQ(renderer().stats().drawCalls, 1);
   EXPECT_EQ(renderer().stats().instances, 25);
   EXPECT_EQ(renderer().stats().meshRenderers, 25);
+  EXPECT_EQ(renderer().stats().triangles, 25 * 2);
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 5; ++j) EXPECT_PIXEL(image, 6 + 13 * i, 6 + 13 * j, 255, 255, 255, 1);
 
@@ -122,6 +124,7 @@ TEST_F(GlScene, RenderersSharingMeshAndMaterialDrawInOneInstancedCall) {
   frame();
   EXPECT_EQ(renderer().stats().drawCalls, 3);
   EXPECT_EQ(renderer().stats().instances, 27);
+  EXPECT_EQ(renderer().stats().triangles, 27 * 2);
 }
 
 TEST_F(GlScene, HiddenRenderersDoNotDraw) {
@@ -271,6 +274,7 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   const Image image = frame();
   EXPECT_EQ(renderer().stats().uiBatches, 3);
   EXPECT_EQ(renderer().stats().drawCalls, 4);
+  EXPECT_EQ(renderer().stats().triangles, 2 + 3 * 2);  // the scene's quad and the three UI quads
   EXPECT_PIXEL(image, 32, 8, 128, 255, 128, 2);
   EXPECT_PIXEL(image, 8, 24, 255, 255, 255, 2);  // covered
   EXPECT_PIXEL(image, 56, 24, 0, 255, 0, 2);     // not covered: the scene shows
@@ -282,6 +286,7 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   renderer().setOverlay(nullptr);
   frame();
   EXPECT_EQ(renderer().stats().uiBatches, 0);
+  EXPECT_EQ(renderer().stats().triangles, 2);  // counted afresh each frame
 }
 
 TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {

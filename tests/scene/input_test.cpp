@@ -52,6 +52,36 @@ TEST(Input, QuickTapsAreNeverLost) {
   EXPECT_FALSE(in.backPressed());
 }
 
+TEST(Input, DeveloperChordAndABackKeyTakenBeforeAnyoneReadsIt) {
+  Input in;
+  in.developerKey();
+  in.beginFrame();
+  EXPECT_TRUE(in.developerKeyPressed());
+  EXPECT_FALSE(in.backPressed());
+  in.beginFrame();
+  EXPECT_FALSE(in.developerKeyPressed());
+
+  // The taker is asked once per frame the key went down; when it takes the key nobody sees it.
+  int asked = 0;
+  bool take = true;
+  in.setBackKeyTaker([&] {
+    ++asked;
+    return take;
+  });
+  in.beginFrame();
+  EXPECT_EQ(asked, 0);
+  in.backKey();
+  in.backKey();
+  in.beginFrame();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(in.backPressed());
+  take = false;
+  in.backKey();
+  in.beginFrame();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(in.backPressed());
+}
+
 TEST(Time, ScaledAndUnscaledClocks) {
   Time t;
   t.beginFrame(0.02f);

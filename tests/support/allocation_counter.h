@@ -20,7 +20,8 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return ::operator new(size); }
-// The library's temporary buffers (stable_sort) ask for these; they must free the same way.
+// The no-throw forms too (std::stable_sort takes its buffer so): a sanitizer's own would pair
+// with the free() below and be reported as a mismatch.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (allocation_counting::counting.load(std::memory_order_relaxed))
     allocation_counting::allocations.fetch_add(1, std::memory_order_relaxed);

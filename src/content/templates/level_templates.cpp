@@ -175,7 +175,7 @@ void RegisterLevelTemplates(eng::Resources& resources) {
       asset->leafFx = resources.prefab("LeafFx/" + id);
       asset->sprite = resources.asset<eng::Sprite>("Sprites/fruit_" + id);
       asset->basket = resources.asset<eng::Sprite>("Sprites/basket_" + id);
-      if (asset->themes.empty()) asset->themes.push_back(Theme{});
+      if (asset->themes.empty()) asset->themes.push_back(std::make_shared<Theme>());
       return asset;
     });
   }

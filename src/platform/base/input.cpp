@@ -7,6 +7,7 @@ void Input::touchMove(int fingerId, glm::vec2 position) { push(EventKind::Move, 
 void Input::touchUp(int fingerId, glm::vec2 position) { push(EventKind::Up, fingerId, position); }
 void Input::touchCancel(int fingerId) { push(EventKind::Cancel, fingerId, {}); }
 void Input::backKey() { push(EventKind::Back, -1, {}); }
+void Input::developerKey() { push(EventKind::Developer, -1, {}); }
 
 void Input::push(EventKind kind, int fingerId, glm::vec2 position) {
   if (pendingCount_ == kMaxPendingEvents) {
@@ -31,6 +32,7 @@ Touch* Input::find(int fingerId) {
 
 void Input::beginFrame() {
   backPressed_ = false;
+  developerKeyPressed_ = false;
   // Touches that ended last frame leave; the rest start out stationary.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count_; ++i) {
@@ -54,6 +56,10 @@ void Input::beginFrame() {
     const Event ev = pending_[e];
     if (ev.kind == EventKind::Back) {
       backPressed_ = true;
+      continue;
+    }
+    if (ev.kind == EventKind::Developer) {
+      developerKeyPressed_ = true;
       continue;
     }
     std::size_t index = slot(ev.fingerId);
@@ -95,7 +101,8 @@ void Input::beginFrame() {
             }
           }
           break;
-        case EventKind::Back: break;
+        case EventKind::Back:
+        case EventKind::Developer: break;
       }
     }
     if (defer) {
@@ -104,6 +111,7 @@ void Input::beginFrame() {
     }
   }
   pendingCount_ = deferred;
+  if (backPressed_ && backKeyTaker_ && backKeyTaker_()) backPressed_ = false;
 }
 
 bool Input::isOverUi(int fingerId) const {
@@ -117,6 +125,7 @@ void Input::clear() {
   count_ = 0;
   pendingCount_ = 0;
   backPressed_ = false;
+  developerKeyPressed_ = false;
 }
 
 }  // namespace eng

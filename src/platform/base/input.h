@@ -29,6 +29,8 @@ class Input {
   void touchUp(int fingerId, glm::vec2 position);
   void touchCancel(int fingerId);
   void backKey();
+  // The window's developer chord (Ctrl+Shift+D).
+  void developerKey();
 
   // Applies pending events: ended touches of the last frame disappear, new phases are set.
   void beginFrame();
@@ -37,6 +39,12 @@ class Input {
   const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   // The platform back key (Escape on the desktop) went down this frame.
   bool backPressed() const { return backPressed_; }
+  bool developerKeyPressed() const { return developerKeyPressed_; }
+
+  // Asked when the back key goes down, before anything reads it; true takes the key, so that
+  // backPressed() stays false this frame. Developer panels close this way before any screen.
+  using BackKeyTaker = std::function<bool()>;
+  void setBackKeyTaker(BackKeyTaker taker) { backKeyTaker_ = std::move(taker); }
 
   // Whether a finger is over an interactable user-interface control; the UI layer installs the test.
   using UiHitTest = std::function<bool(int fingerId, glm::vec2 position)>;
@@ -47,7 +55,7 @@ class Input {
   void clear();
 
  private:
-  enum class EventKind { Down, Move, Up, Cancel, Back };
+  enum class EventKind { Down, Move, Up, Cancel, Back, Developer };
   struct Event {
     EventKind kind;
     int fingerId;
@@ -61,7 +69,9 @@ class Input {
   std::array<Event, kMaxPendingEvents> pending_{};
   std::size_t pendingCount_ = 0;
   bool backPressed_ = false;
+  bool developerKeyPressed_ = false;
   UiHitTest uiHitTest_;
+  BackKeyTaker backKeyTaker_;
 };
 
 }  // namespace eng

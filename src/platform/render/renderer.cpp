@@ -398,6 +398,7 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
                             reinterpret_cast<const void*>(static_cast<std::size_t>(range.first) * b.gpu->indexSize()),
                             b.instances);
     ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(range.count / 3) * b.instances;
     stats.instances += b.instances;
   }
 }
@@ -457,6 +458,7 @@ void Renderer::Impl::drawOverlay() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
+    stats.triangles += b.indexCount / 3;
     ++stats.uiBatches;
   }
 }
@@ -479,13 +481,23 @@ void Renderer::Impl::finishFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
 }
 
+namespace {
+const Renderer* currentRenderer = nullptr;
+}  // namespace
+
 Renderer::Renderer(RenderTarget target, RendererOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->requestedSamples = options.msaaSamples;
   impl_->init();
   setTarget(target);
+  currentRenderer = this;
 }
 
-Renderer::~Renderer() { impl_->shutdown(); }
+Renderer::~Renderer() {
+  if (currentRenderer == this) currentRenderer = nullptr;
+  impl_->shutdown();
+}
+
+const Renderer* Renderer::currentOrNull() { return currentRenderer; }
 
 std::unique_ptr<Renderer> Renderer::create(RenderTarget target, RendererOptions options, std::string* whyNot) {
   auto r = std::make_unique<Renderer>(target, options);

@@ -30,6 +30,7 @@ struct RendererOptions {
 // Counters of the last frame.
 struct FrameStats {
   int drawCalls = 0;      // every draw call, UI included
+  int64_t triangles = 0;  // triangles those calls drew (each instance's own), UI included
   int instances = 0;      // instances drawn by the 3D draw calls (renderers and particles)
   int meshRenderers = 0;  // renderer sub-meshes drawn
   int particles = 0;
@@ -44,6 +45,9 @@ class Renderer final : public System, public TextureStore {
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer drawing the frames, if any (the newest made), for counters in developer tools.
+  static const Renderer* currentOrNull();
 
   // Null with the reason when the GL context cannot run the renderer's shaders.
   static std::unique_ptr<Renderer> create(RenderTarget target, RendererOptions options = {},

@@ -140,6 +140,8 @@ void DesktopHost::Impl::handle(const SDL_Event& e, Runtime& rt) {
       if (e.key.repeat) break;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.backKey();
       if (e.key.keysym.sym == SDLK_F12) screenshotPending = true;
+      if (e.key.keysym.sym == SDLK_d && (e.key.keysym.mod & KMOD_CTRL) && (e.key.keysym.mod & KMOD_SHIFT))
+        input.developerKey();
       break;
     // SDL reports a touch also as a mouse event (and, with its hint, a click also as a finger);
     // each is taken from its own source only, so one press is one touch.
