@@ -110,6 +110,12 @@ void ZandorApp::afterFrame(eng::Runtime&) {
   if (!g) return;
   currentWon_ = currentWon_ || g->InWinState();
   lastLosing_ = g->InLoseState();
+  // From the first play frame on, so that the start-up does not wait for them.
+  if (!completePicturesReady_ && g->InPlayState()) {
+    if (!completePictures_) completePictures_ = std::make_unique<CompletePicturesAhead>();
+    completePicturesReady_ = completePictures_->Step();
+    if (completePicturesReady_) completePictures_.reset();
+  }
 }
 
 bool ZandorApp::finished(eng::Runtime&) const { return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels; }

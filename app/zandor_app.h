@@ -10,6 +10,7 @@
 namespace Kelu {
 
 class AutoplayBot;
+class CompletePicturesAhead;
 class Gameplay;
 
 struct RunPlan {
@@ -51,6 +52,9 @@ class ZandorApp : public eng::App {
   int current_ = 0;
   bool currentWon_ = false;
   bool lastLosing_ = false;
+  // The level-complete screen's pictures, painted while the first level is played.
+  std::unique_ptr<CompletePicturesAhead> completePictures_;
+  bool completePicturesReady_ = false;
 };
 
 }  // namespace Kelu

@@ -1,10 +1,13 @@
 #include "screens/complete/complete_scene_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -138,9 +141,22 @@ eng::Bitmap Rays(int size) {
   return b;
 }
 
-std::shared_ptr<eng::Sprite> RaysSprite() {
-  return Cached("Generated/complete-rays", [] { return Rays(512); });
+// The large pictures, each under the path the screen asks for.
+struct LargePicture {
+  const char* path;
+  eng::Bitmap (*paint)();
+};
+constexpr std::array<LargePicture, 3> kLargePictures = {{
+    {"Generated/complete-rays", [] { return Rays(512); }},
+    {"Generated/crate-back", [] { return CrateBack(512); }},
+    {"Generated/crate-front", [] { return CrateFront(512); }},
+}};
+
+std::shared_ptr<eng::Sprite> LargeSprite(std::size_t index) {
+  return Cached(kLargePictures[index].path, [index] { return kLargePictures[index].paint(); });
 }
+
+std::shared_ptr<eng::Sprite> RaysSprite() { return LargeSprite(0); }
 
 // ---- Layout -----------------------------------------------------------------------------------
 
@@ -237,16 +253,16 @@ void BuildBox(eng::Object* panel, UIComplete& screen) {
   screen.box = boxNode->addComponent<eng::Group>();
   screen.boxShine = Decoration(
       ui::MakeImage(boxNode, "BoxShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f}, {1150.f, 1150.f}));
-  Decoration(ui::MakeImage(boxNode, "CrateBack", Cached("Generated/crate-back", [] { return CrateBack(512); }),
-                           ui::kWhite, ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize}));
+  Decoration(ui::MakeImage(boxNode, "CrateBack", LargeSprite(1), ui::kWhite, ui::kCenter, {0.f, 0.f},
+                           {kCrateSize, kCrateSize}));
   // Shelf 0 is the top one; the rows fill from the bottom.
   std::vector<eng::Ref<eng::UiImage>>* rows[3] = {&screen.top, &screen.mid, &screen.bot};
   for (int shelf = 0; shelf < 3; ++shelf)
     for (int i = 0; i < COMPLETE_BOX_CELLS; ++i)
       rows[shelf]->emplace_back(
           Fruit(boxNode, "Cell" + std::to_string(shelf) + std::to_string(i), CellCentre(shelf, i), kCellSize));
-  Decoration(ui::MakeImage(boxNode, "CrateFront", Cached("Generated/crate-front", [] { return CrateFront(512); }),
-                           ui::kWhite, ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize}));
+  Decoration(ui::MakeImage(boxNode, "CrateFront", LargeSprite(2), ui::kWhite, ui::kCenter, {0.f, 0.f},
+                           {kCrateSize, kCrateSize}));
 
   // The side fruits start beside the crate and drop into its middle.
   for (int i = 0; i < COMPLETE_SIDE_FRUITS; ++i) {
@@ -363,6 +379,59 @@ void BuildCompleteScene(eng::Scene&) {
 
   screen->unlockPage = BuildUnlockPage(root);
   root->setActive(true);
+}
+
+// ---- Painted ahead ----------------------------------------------------------------------------
+
+#if defined(ZANDOR_THREADS) && !defined(__EMSCRIPTEN__)
+constexpr bool kPaintOnWorker = true;
+#else
+constexpr bool kPaintOnWorker = false;
+#endif
+
+// The painters are pure functions of their size: the worker touches nothing but its bitmaps.
+struct CompletePicturesAhead::Work {
+  std::array<eng::Bitmap, kLargePictures.size()> bitmaps;
+  std::atomic<std::size_t> painted{0};  // the worker has painted bitmaps [0, painted)
+  std::thread worker;
+  std::size_t taken = 0;
+  bool smallReady = false;
+};
+
+CompletePicturesAhead::CompletePicturesAhead() : work_(std::make_unique<Work>()) {}
+
+CompletePicturesAhead::~CompletePicturesAhead() {
+  if (work_->worker.joinable()) work_->worker.join();
+}
+
+bool CompletePicturesAhead::Step() {
+  Work& w = *work_;
+  if (!w.smallReady) {
+    // Small, and shared with the rest of the game through its resources: painted here.
+    CoinSprite();
+    VideoSprite();
+    w.smallReady = true;
+    return false;
+  }
+  if (w.taken == kLargePictures.size()) return true;
+  if (!kPaintOnWorker) {
+    LargeSprite(w.taken++);
+    return w.taken == kLargePictures.size();
+  }
+  if (!w.worker.joinable() && w.painted.load() == 0)
+    w.worker = std::thread([&w] {
+      for (std::size_t i = 0; i < kLargePictures.size(); ++i) {
+        w.bitmaps[i] = kLargePictures[i].paint();
+        w.painted.store(i + 1, std::memory_order_release);
+      }
+    });
+  // One a step: bleeding its edges and making its texture still take the main thread a moment.
+  if (w.taken < w.painted.load(std::memory_order_acquire)) {
+    const std::size_t i = w.taken++;
+    Cached(kLargePictures[i].path, [&w, i] { return std::move(w.bitmaps[i]); });
+    w.bitmaps[i] = eng::Bitmap();
+  }
+  return w.taken == kLargePictures.size();
 }
 
 }  // namespace Kelu
