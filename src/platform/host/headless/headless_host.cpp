@@ -71,7 +71,9 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   const auto wallStart = Clock::now();
   HeadlessReport local;
   HeadlessReport& out = report ? *report : local;
-  out.frameMicros.reserve(static_cast<std::size_t>(std::clamp<long>(options_.frames, 0, 1L << 20)));
+  // A run's limit is often far above what it plays (ten minutes a level): reserving for the limit
+  // would hold megabytes it never uses; a longer run grows the list, outside the frames it times.
+  out.frameMicros.reserve(static_cast<std::size_t>(std::clamp<long>(options_.frames, 0, 1L << 16)));
   LoopOptions loopOptions;
   loopOptions.engine.seed = options_.seed;
   loopOptions.engine.screenWidth = options_.width;
