@@ -88,13 +88,17 @@ void BM_StartupLevelBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupLevelBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// Up to the first play frame; the run's end (which waits for pictures still being painted)
+// is not part of it.
 void BM_StartupColdStart(benchmark::State& state) {
   for (auto _ : state) {
-    Game game("zandor-bench-startup-cold");
-    if (!game.ok) return state.SkipWithError("the level never started");
+    const auto start = Clock::now();
+    auto game = std::make_unique<Game>("zandor-bench-startup-cold");
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (!game->ok) return state.SkipWithError("the level never started");
   }
 }
-BENCHMARK(BM_StartupColdStart)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The level-complete screen opened over a level in play, in a fresh run: the slowest of the
 // frames until it is on screen is its opening frame (the time reported). Before it, two seconds

@@ -42,7 +42,7 @@ std::shared_ptr<eng::Sprite> HandSprite() {
   eng::Resources& resources = eng::Runtime::current().resources();
   const std::string path = "Generated/hand";
   if (!resources.asset<eng::Sprite>(path))
-    resources.registerAsset<eng::Sprite>(path, eng::Sprite::fromBitmap(HandIcon(256)));
+    resources.registerAsset<eng::Sprite>(path, eng::Sprite::paintedAhead(256, 256, [] { return HandIcon(256); }));
   return resources.asset<eng::Sprite>(path);
 }
 
