@@ -137,17 +137,18 @@ void BM_StartupCompleteOpening(benchmark::State& state) {
 BENCHMARK(BM_StartupCompleteOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // A frame in which the profile changed, so that it is saved: the arg says who writes the file
-// (0: at once on the main thread, 1: the background writer). Frame time only; the disk's time
-// is the writer's.
+// (0: at once on the main thread, 1: the background writer; 2: the same frame with no save, to
+// compare). Frame time only; the disk's time is the writer's.
 void BM_StartupSaveFrame(benchmark::State& state) {
   const bool background = state.range(0) != 0;
+  const bool save = state.range(0) != 2;
   Game game(background ? "zandor-bench-startup-save-bg" : "zandor-bench-startup-save", background);
   if (!game.ok) return state.SkipWithError("the level never started");
   Kelu::Profile* profile = Kelu::Profile::Instance();
   int coins = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
-    profile->SetCoinAmount(++coins);
+    if (save) profile->SetCoinAmount(++coins);
     const uint64_t before = bench::allocationCount();
     Step(game.engine, game.app);
     allocations += bench::allocationCount() - before;
@@ -157,6 +158,6 @@ void BM_StartupSaveFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StartupSaveFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_StartupSaveFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
