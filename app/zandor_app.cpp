@@ -110,11 +110,10 @@ void ZandorApp::afterFrame(eng::Runtime&) {
   if (!g) return;
   currentWon_ = currentWon_ || g->InWinState();
   lastLosing_ = g->InLoseState();
-  // From the first play frame on, so that the start-up does not wait for them.
-  if (!completePicturesReady_ && g->InPlayState()) {
-    if (!completePictures_) completePictures_ = std::make_unique<CompletePicturesAhead>();
-    completePicturesReady_ = completePictures_->Step();
-    if (completePicturesReady_) completePictures_.reset();
+  // From the first play frame on, so that the start-up does not share the cores with them.
+  if (!completePicturesAsked_ && g->InPlayState()) {
+    completePicturesAsked_ = true;
+    PaintCompletePicturesAhead();
   }
 }
 

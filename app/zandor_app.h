@@ -10,7 +10,6 @@
 namespace Kelu {
 
 class AutoplayBot;
-class CompletePicturesAhead;
 class Gameplay;
 
 struct RunPlan {
@@ -52,9 +51,7 @@ class ZandorApp : public eng::App {
   int current_ = 0;
   bool currentWon_ = false;
   bool lastLosing_ = false;
-  // The level-complete screen's pictures, painted while the first level is played.
-  std::unique_ptr<CompletePicturesAhead> completePictures_;
-  bool completePicturesReady_ = false;
+  bool completePicturesAsked_ = false;  // painted ahead from the first play frame on
 };
 
 }  // namespace Kelu

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <thread>
 
 #include "gameplay/asset_manager.h"
 #include "platform/scene/find.h"
@@ -445,15 +444,11 @@ namespace {
 
 // Painted ahead, the screen's large pictures are the very ones its first opening places.
 TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
+  Kelu::PaintCompletePicturesAhead();
   std::map<std::string, const eng::Sprite*> ahead;
-  {
-    Kelu::CompletePicturesAhead pictures;
-    // The worker paints while the steps run; each step takes over what it has finished.
-    for (long i = 0; i < 100000000 && !pictures.Step(); ++i) std::this_thread::yield();
-    for (const char* path : {"Generated/complete-rays", "Generated/crate-back", "Generated/crate-front"}) {
-      ahead[path] = rt().resources().asset<eng::Sprite>(path).get();
-      EXPECT_NE(ahead[path], nullptr) << path;
-    }
+  for (const char* path : {"Generated/complete-rays", "Generated/crate-back", "Generated/crate-front"}) {
+    ahead[path] = rt().resources().asset<eng::Sprite>(path).get();
+    EXPECT_NE(ahead[path], nullptr) << path;
   }
   UIComplete* s = Win(50, {});
   ASSERT_NE(s, nullptr);

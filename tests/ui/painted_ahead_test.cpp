@@ -2,11 +2,13 @@
 // only records sizes (headless) never waits for a painting.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <vector>
 
 #include "platform/render/null_texture_store.h"
+#include "platform/ui/paint_job.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture.h"
@@ -61,6 +63,23 @@ TEST(PaintedAhead, AStoreOfSizesOnlyDoesNotWaitForThePainting) {
   EXPECT_EQ(store.size(sprite->texture().idFor(link)), glm::ivec2(2, 2));
   release.set_value();
   EXPECT_EQ(sprite->texture().pixels(), Opaque(90).rgba);
+}
+
+// A run that draws nothing never paints; a read of the pixels still gets them.
+TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
+  std::atomic<int> paintings{0};
+  PaintJob::setPaintOnlyWhenTaken(true);
+  auto sprite = Sprite::paintedAhead(2, 2, [&paintings] {
+    ++paintings;
+    return Opaque(30);
+  });
+  PaintJob::setPaintOnlyWhenTaken(false);
+  NullTextureStore store;
+  auto link = std::make_shared<TextureLink>(TextureLink{&store});
+  sprite->texture().idFor(link);
+  EXPECT_EQ(paintings.load(), 0);
+  EXPECT_EQ(sprite->texture().pixels(), Opaque(30).rgba);
+  EXPECT_EQ(paintings.load(), 1);
 }
 
 }  // namespace

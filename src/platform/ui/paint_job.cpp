@@ -10,10 +10,16 @@ constexpr bool kPaintOnThread = true;
 constexpr bool kPaintOnThread = false;
 #endif
 
+namespace {
+std::atomic<bool> onlyWhenTaken{false};
+}
+
 std::shared_ptr<PaintJob> PaintJob::start(Paint paint) { return std::make_shared<PaintJob>(std::move(paint)); }
 
+void PaintJob::setPaintOnlyWhenTaken(bool value) { onlyWhenTaken.store(value); }
+
 PaintJob::PaintJob(Paint paint) : paint_(std::move(paint)) {
-  if (kPaintOnThread) worker_ = std::thread([this] { result_ = paint_(); });
+  if (kPaintOnThread && !onlyWhenTaken.load()) worker_ = std::thread([this] { result_ = paint_(); });
 }
 
 PaintJob::~PaintJob() {

@@ -15,6 +15,9 @@ class PaintJob {
  public:
   using Paint = std::function<Bitmap()>;
   static std::shared_ptr<PaintJob> start(Paint paint);
+  // For a run that draws nothing (headless without screenshots): jobs started from now on paint
+  // only when their bitmap is taken, which such a run never does.
+  static void setPaintOnlyWhenTaken(bool onlyWhenTaken);
 
   explicit PaintJob(Paint paint);
   ~PaintJob();  // waits for a painting under way

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -152,8 +150,10 @@ constexpr std::array<LargePicture, 3> kLargePictures = {{
     {"Generated/crate-front", [] { return CrateFront(512); }},
 }};
 
+// Painted beside the game from the first request on; the first draw takes the picture over.
 std::shared_ptr<eng::Sprite> LargeSprite(std::size_t index) {
-  return Cached(kLargePictures[index].path, [index] { return kLargePictures[index].paint(); });
+  return eng::Sprite::cached(kLargePictures[index].path,
+                             [index] { return eng::Sprite::paintedAhead(512, 512, kLargePictures[index].paint); });
 }
 
 std::shared_ptr<eng::Sprite> RaysSprite() { return LargeSprite(0); }
@@ -383,55 +383,10 @@ void BuildCompleteScene(eng::Scene&) {
 
 // ---- Painted ahead ----------------------------------------------------------------------------
 
-#if defined(ZANDOR_THREADS) && !defined(__EMSCRIPTEN__)
-constexpr bool kPaintOnWorker = true;
-#else
-constexpr bool kPaintOnWorker = false;
-#endif
-
-// The painters are pure functions of their size: the worker touches nothing but its bitmaps.
-struct CompletePicturesAhead::Work {
-  std::array<eng::Bitmap, kLargePictures.size()> bitmaps;
-  std::atomic<std::size_t> painted{0};  // the worker has painted bitmaps [0, painted)
-  std::thread worker;
-  std::size_t taken = 0;
-  bool smallReady = false;
-};
-
-CompletePicturesAhead::CompletePicturesAhead() : work_(std::make_unique<Work>()) {}
-
-CompletePicturesAhead::~CompletePicturesAhead() {
-  if (work_->worker.joinable()) work_->worker.join();
-}
-
-bool CompletePicturesAhead::Step() {
-  Work& w = *work_;
-  if (!w.smallReady) {
-    // Small, and shared with the rest of the game through its resources: painted here.
-    CoinSprite();
-    VideoSprite();
-    w.smallReady = true;
-    return false;
-  }
-  if (w.taken == kLargePictures.size()) return true;
-  if (!kPaintOnWorker) {
-    LargeSprite(w.taken++);
-    return w.taken == kLargePictures.size();
-  }
-  if (!w.worker.joinable() && w.painted.load() == 0)
-    w.worker = std::thread([&w] {
-      for (std::size_t i = 0; i < kLargePictures.size(); ++i) {
-        w.bitmaps[i] = kLargePictures[i].paint();
-        w.painted.store(i + 1, std::memory_order_release);
-      }
-    });
-  // One a step: bleeding its edges and making its texture still take the main thread a moment.
-  if (w.taken < w.painted.load(std::memory_order_acquire)) {
-    const std::size_t i = w.taken++;
-    Cached(kLargePictures[i].path, [&w, i] { return std::move(w.bitmaps[i]); });
-    w.bitmaps[i] = eng::Bitmap();
-  }
-  return w.taken == kLargePictures.size();
+void PaintCompletePicturesAhead() {
+  CoinSprite();
+  VideoSprite();
+  for (std::size_t i = 0; i < kLargePictures.size(); ++i) LargeSprite(i);
 }
 
 }  // namespace Kelu

@@ -2,8 +2,6 @@
 // The level-complete screen's scene asset: level, score and best score over a wooden fruit box
 // whose three shelves fill with the won levels' fruit, its price tag, the sell button, the coin
 // reward with the video offer, the coin burst towards the coin counter, and the unlock page.
-#include <memory>
-
 namespace eng {
 class Scene;
 }
@@ -18,22 +16,8 @@ inline constexpr int COMPLETE_BURST_COINS = 12;
 
 void BuildCompleteScene(eng::Scene& scene);
 
-// Paints the screen's pictures before it first opens, so that its opening frame only places
-// them. Each Step() does a little, for a frame with time to spare: where there are threads the
-// large pictures are painted on a worker and only taken over here, else one is painted per
-// step. Step() is true once all are ready; the screen paints whatever is still missing itself.
-class CompletePicturesAhead {
- public:
-  CompletePicturesAhead();
-  ~CompletePicturesAhead();  // waits for the worker
-  CompletePicturesAhead(const CompletePicturesAhead&) = delete;
-  CompletePicturesAhead& operator=(const CompletePicturesAhead&) = delete;
-
-  bool Step();
-
- private:
-  struct Work;
-  std::unique_ptr<Work> work_;
-};
+// Starts painting the screen's pictures beside the game, long before it first opens, so that
+// its opening frame only places them.
+void PaintCompletePicturesAhead();
 
 }  // namespace Kelu

@@ -11,6 +11,7 @@
 #include "platform/host/egl/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/paint_job.h"
 
 namespace eng {
 namespace {
@@ -80,6 +81,11 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   loopOptions.engine.screenHeight = options_.height;
   loopOptions.engine.services = options_.services;
   loopOptions.frameLimit = options_.frames;
+  // Nothing is drawn without screenshots: the pictures the game asks for are never painted.
+  struct PaintingOnlyWhenTaken {
+    explicit PaintingOnlyWhenTaken(bool on) { PaintJob::setPaintOnlyWhenTaken(on); }
+    ~PaintingOnlyWhenTaken() { PaintJob::setPaintOnlyWhenTaken(false); }
+  } painting(options_.screenshots.empty());
   FrameLoop loop(app, std::move(loopOptions));
   std::unique_ptr<OffscreenContext> context;
   if (!options_.screenshots.empty()) {
