@@ -18,7 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double percentile(std::vector<double> values, double p) {
+double percentile(std::vector<float> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
   const std::size_t index =
@@ -41,7 +41,7 @@ class HeadlessTurns : public Host {
     return options_.dt;
   }
   void present(Engine& engine, long frame) override {
-    report_.frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - frameStart_).count());
+    report_.frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count());
     frameIndex_ = frame;
     const long shown = frame - 1;  // screenshots and observers count frames from 0
     for (const auto& [shotFrame, path] : options_.screenshots) {
