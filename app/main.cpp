@@ -42,6 +42,12 @@ int runDesktop(const zandor::Options& options) {
   eng::WindowOptions window;
   for (const auto& [frame, path] : options.screenshots) window.screenshots.push_back({frame + 1, path});
   window.quitAfterScreenshots = !options.screenshots.empty();
+  if (options.windowWidth > 0) {
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fitToDisplay = false;
+  }
+  window.fps = options.fps;
   eng::DesktopHost host;
   std::string why;
   if (!host.open(window, &why)) {

@@ -134,6 +134,25 @@ const std::map<std::string, OptionRule>& optionRules() {
           o.purchases = v;
           return std::string();
         }}},
+      {"--window",
+       {true,
+        [](Options& o, const std::string& v) {
+          const auto x = v.find('x');
+          int w = 0, h = 0;
+          if (x == std::string::npos || !parseInteger(v.substr(0, x), w) || !parseInteger(v.substr(x + 1), h) ||
+              w < 1 || h < 1 || w > 16384 || h > 16384)
+            return std::string("--window needs WIDTHxHEIGHT in pixels (e.g. 720x1280), got '") + v + "'";
+          o.windowWidth = w;
+          o.windowHeight = h;
+          return std::string();
+        }}},
+      {"--fps",
+       {true,
+        [](Options& o, const std::string& v) {
+          if (!parseInteger(v, o.fps) || o.fps < 0 || o.fps > 1000)
+            return std::string("--fps needs frames a second from 0 (uncapped) to 1000, got '") + v + "'";
+          return std::string();
+        }}},
       {"--touch-script",
        {true,
         [](Options& o, const std::string& v) {
@@ -206,6 +225,10 @@ std::string usage() {
          "  --remote-config URL   fetch the remote settings (a JSON object) from URL\n"
          "  --developer           developer tools: tuning panel, theme editor, frame overlay (in the\n"
          "                        window also Ctrl+Shift+D)\n"
+         "  --window WxH          the window's size in pixels, exactly (e.g. 720x1280; default\n"
+         "                        540x960 fitted to the display); headless runs ignore it\n"
+         "  --fps N               the window's frame cap, over the game's 60; 0: uncapped, without\n"
+         "                        vsync; headless runs ignore it (their frame time is --dt)\n"
          "  --help                this text\n";
 }
 

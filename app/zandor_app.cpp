@@ -120,6 +120,11 @@ void ZandorApp::afterFrame(eng::Runtime& runtime) {
   if (!g) return;
   currentWon_ = currentWon_ || g->InWinState();
   lastLosing_ = g->InLoseState();
+  // From the first play frame on, so that the start-up does not share the cores with them.
+  if (!completePicturesAsked_ && g->InPlayState()) {
+    completePicturesAsked_ = true;
+    PaintCompletePicturesAhead();
+  }
 }
 
 bool ZandorApp::finished(eng::Runtime&) const { return plan_.levels > 0 && result_.won + result_.lost >= plan_.levels; }

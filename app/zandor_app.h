@@ -53,7 +53,8 @@ class ZandorApp : public eng::App {
   int current_ = 0;
   bool currentWon_ = false;
   bool lastLosing_ = false;
-  bool developerShown_ = false;  // the developer tools are wanted (--developer or the key chord)
+  bool developerShown_ = false;         // the developer tools are wanted (--developer or the key chord)
+  bool completePicturesAsked_ = false;  // painted ahead from the first play frame on
 };
 
 }  // namespace Kelu

@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/key_value_store.h"
 
 namespace Kelu {
@@ -52,6 +53,15 @@ void Preference::SetMusicToDefault() {
   }
   const Config* config = KELU_NEED(Config);
   musicOn = config && config->DefaultMusic;
+}
+
+void Preference::onApplicationPause(bool paused) {
+  if (paused) eng::Runtime::current().services().files().flush();
+}
+
+void Preference::onApplicationQuit() {
+  eng::Runtime::current().services().files().flush();
+  Singleton<Preference>::onApplicationQuit();
 }
 
 }  // namespace Kelu

@@ -24,6 +24,9 @@ class Preference : public Singleton<Preference> {
   void SetMusicToDefault();
 
   void awake() override;
+  // Every switch is written off the frame; these wait for those writes.
+  void onApplicationPause(bool paused) override;
+  void onApplicationQuit() override;
 
   // Where a change of a switch is reported as an analytics event. The analytics service sits
   // above this folder and puts its logger here when it wakes; until then nothing is reported.

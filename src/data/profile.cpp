@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
 #include "platform/services/services.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 
 namespace Kelu {
@@ -62,12 +63,16 @@ void Profile::awake() { LoadLocal(); }
 
 void Profile::update() { SaveIfModified(); }
 
+// The process may end while paused or after quitting: the write must be on disk first.
 void Profile::onApplicationPause(bool paused) {
-  if (paused) SaveIfModified();
+  if (!paused) return;
+  SaveIfModified();
+  eng::Runtime::current().services().files().flush();
 }
 
 void Profile::onApplicationQuit() {
   SaveIfModified();
+  eng::Runtime::current().services().files().flush();
   Singleton<Profile>::onApplicationQuit();
 }
 
@@ -115,14 +120,12 @@ void Profile::LoadLocal() {
   UpdateCharacterSkin();
 }
 
+// The writer enciphers a copy of the record on its own thread, so the frame only pays the copy;
+// a failure is retried and logged there.
 void Profile::SaveLocal() {
   if (!data) return;
-  try {
-    if (!SaveFile::Write(SavePath(), *data, PASSPHASE))
-      eng::log::warning("[Profile] could not write the save file " + SavePath().string());
-  } catch (const std::exception& e) {
-    eng::log::warning(std::string("[Profile] could not write the save file: ") + e.what());
-  }
+  eng::Runtime::current().services().files().write(SavePath(),
+                                                   [record = *data] { return SaveFile::Encode(record, PASSPHASE); });
 }
 
 void Profile::LoadCloud() { Announce(EventType::ProfileReloaded); }

@@ -33,11 +33,16 @@ constexpr uint32_t kWorldMask = ~static_cast<uint32_t>(Layers::BackgroundMask | 
 constexpr glm::vec4 kPlayRim{0.2f, 0.08f, 0.26f, 0.9f};
 constexpr glm::vec4 kPlayDrop{0.1f, 0.02f, 0.14f, 0.45f};
 
+// Painted once per run: a level build only places it.
+std::shared_ptr<eng::Sprite> GaugeRing() {
+  return eng::Sprite::cached("Generated/hud-ring", [] { return eng::sprite_factory::ring(256, 22.f, glm::vec4(1.f)); });
+}
+
 std::shared_ptr<eng::Sprite> HandSprite() {
   eng::Resources& resources = eng::Runtime::current().resources();
   const std::string path = "Generated/hand";
   if (!resources.asset<eng::Sprite>(path))
-    resources.registerAsset<eng::Sprite>(path, eng::Sprite::fromBitmap(HandIcon(256)));
+    resources.registerAsset<eng::Sprite>(path, eng::Sprite::paintedAhead(256, 256, [] { return HandIcon(256); }));
   return resources.asset<eng::Sprite>(path);
 }
 
@@ -57,12 +62,9 @@ void BuildHud(eng::Object* root, Gameplay& g) {
 
   // The basket gauge: the level's basket inside a ring that fills clockwise as layers are cut.
   eng::Object* gauge = ui::MakeNode(hud, "Basket", ui::kTopRight, {-130.f, -190.f}, {190.f, 190.f});
-  ui::MakeImage(gauge, "Back", eng::sprite_factory::circle(128, glm::vec4(1.f)), glm::vec4(0.f, 0.f, 0.f, 0.22f),
-                ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
-  ui::MakeImage(gauge, "Track", eng::sprite_factory::ring(256, 22.f, glm::vec4(1.f)), glm::vec4(1.f, 1.f, 1.f, 0.3f),
-                ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
-  g.fillbasket = ui::MakeImage(gauge, "Fill", eng::sprite_factory::ring(256, 22.f, glm::vec4(1.f)), ui::kGold,
-                               ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
+  ui::MakeImage(gauge, "Back", ui::Disc(), glm::vec4(0.f, 0.f, 0.f, 0.22f), ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
+  ui::MakeImage(gauge, "Track", GaugeRing(), glm::vec4(1.f, 1.f, 1.f, 0.3f), ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
+  g.fillbasket = ui::MakeImage(gauge, "Fill", GaugeRing(), ui::kGold, ui::kCenter, {0.f, 0.f}, {190.f, 190.f});
   g.fillbasket->setType(eng::ImageType::Filled);
   g.fillbasket->setFillMethod(eng::FillMethod::Radial360);
   g.fillbasket->setFillAmount(0.f);

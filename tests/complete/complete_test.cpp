@@ -2,6 +2,7 @@
 // the unlock page, and the sequence's timings on the virtual clock.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "gameplay/asset_manager.h"
 #include "platform/scene/find.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/group.h"
 #include "platform/ui/ui_image.h"
 #include "screen_fixture.h"
+#include "screens/complete/complete_scene_builder.h"
 
 namespace screentest {
 namespace {
@@ -432,6 +434,31 @@ TEST(UnlockItemSize, PicturesFitTheSquareKeepingTheirAspectInWholeUnits) {
   for (const Case& c : {Case{512, 1024, 128, 256}, Case{300, 200, 256, 170}, Case{256, 256, 256, 256},
                         Case{100, 300, 85, 256}, Case{1000, 3, 256, 0}})
     EXPECT_EQ(Kelu::UnlockItem::FitSize(c.w, c.h), glm::ivec2(c.fitW, c.fitH)) << c.w << " x " << c.h;
+}
+
+}  // namespace
+}  // namespace screentest
+
+namespace screentest {
+namespace {
+
+// Painted ahead, the screen's large pictures are the very ones its first opening places.
+TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
+  Kelu::PaintCompletePicturesAhead();
+  std::map<std::string, const eng::Sprite*> ahead;
+  for (const char* path : {"Generated/complete-rays", "Generated/crate-back", "Generated/crate-front"}) {
+    ahead[path] = rt().resources().asset<eng::Sprite>(path).get();
+    EXPECT_NE(ahead[path], nullptr) << path;
+  }
+  UIComplete* s = Win(50, {});
+  ASSERT_NE(s, nullptr);
+  std::vector<eng::UiImage*> images;
+  s->gameObject().getComponentsInChildren<eng::UiImage>(images, true);
+  std::map<std::string, const eng::Sprite*> shown;
+  for (const auto& [path, sprite] : ahead)
+    for (eng::UiImage* image : images)
+      if (image->sprite().get() == sprite) shown[path] = sprite;
+  EXPECT_EQ(shown, ahead);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/event_manager.h"
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/storage/file_writer.h"
 #include "support/test_world.h"
 
 class DataTest : public testing::Test {
@@ -27,6 +28,7 @@ class DataTest : public testing::Test {
     std::filesystem::create_directories(dataDir_);
     std::filesystem::create_directories(assetDir_);
     world_.services().dataDirectory = dataDir_;
+    if (backgroundWrites_) world_.services().files = std::make_shared<eng::storage::FileWriter>();
     // Only what the game says counts: the engine's own start-up lines are not the test's.
     eng::log::setSink([this](eng::log::Level level, std::string_view line) {
       if (level != eng::log::Level::Info && !booting_) warnings_.emplace_back(line);
@@ -87,6 +89,8 @@ class DataTest : public testing::Test {
 
   std::filesystem::path root_, dataDir_, assetDir_;
   std::vector<std::string> warnings_;
+  // Set before SetUp: the game's own background writer instead of writes at once.
+  bool backgroundWrites_ = false;
 
  private:
   TestWorld world_{"zandor-data"};

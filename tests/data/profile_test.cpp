@@ -232,7 +232,15 @@ TEST_F(ProfileTest, TheWholeRecordSurvivesARestart) {
   EXPECT_EQ(P().FruitName(), "");  // a one-level choice
 }
 
-TEST_F(ProfileTest, APendingChangeIsWrittenWhenTheAppPausesOrQuits) {
+// Written at once or by the background writer: a pause or a quit waits for the file.
+class ProfileWriteTest : public ProfileTest, public testing::WithParamInterface<bool> {
+ protected:
+  ProfileWriteTest() { backgroundWrites_ = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Writers, ProfileWriteTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Background" : "AtOnce"; });
+
+TEST_P(ProfileWriteTest, APendingChangeIsWrittenWhenTheAppPausesOrQuits) {
   P().SetCoinAmount(10);
   rt().setPaused(true);
   EXPECT_EQ(OnDisk()->nCoins, 10);

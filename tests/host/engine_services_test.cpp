@@ -9,6 +9,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_device.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/key_value_store.h"
 #include "support/temp_folder.h"
 
@@ -54,6 +55,7 @@ TEST(EngineServices, TheDataDirectoryIsMadeOnFirstUseAndKeepsThePreferences) {
   EXPECT_TRUE(fs::is_directory(dir));
   services.preferences().setInt("PlayCount", 2);
   EXPECT_EQ(&services.preferences(), &services.preferences());
+  services.files().flush();  // written off the caller's thread
   EXPECT_EQ(eng::storage::KeyValueStore(dir / eng::storage::kPrefsFileName).getInt("PlayCount"), 2);
 }
 

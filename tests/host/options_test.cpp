@@ -74,3 +74,21 @@ TEST(Options, AdBehaviourIsCheckedUpFront) {
   EXPECT_EQ(bad.error.rfind("--ads: ", 0), 0u);
 }
 }  // namespace
+
+namespace {
+TEST(Options, WindowSizeAndFrameCap) {
+  auto r = zandor::parseOptions({"--window", "720x1280", "--fps=0"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->windowWidth, 720);
+  EXPECT_EQ(r.options->windowHeight, 1280);
+  EXPECT_EQ(r.options->fps, 0);
+  auto plain = zandor::parseOptions({});
+  ASSERT_TRUE(plain.options);
+  EXPECT_EQ(plain.options->windowWidth, 0);
+  EXPECT_EQ(plain.options->fps, -1) << "the game's own frame rate by default";
+  for (const char* bad : {"720", "720x", "x1280", "0x1280", "720x-1", "720X1280", "720x1280x2"})
+    EXPECT_FALSE(zandor::parseOptions({"--window", bad}).options) << bad;
+  for (const char* bad : {"-1", "60.5", "fast", "1001"})
+    EXPECT_FALSE(zandor::parseOptions({"--fps", bad}).options) << bad;
+}
+}  // namespace

@@ -2,14 +2,15 @@
 // The one way a test boots the game's engine: the virtual clock, the screen, seed and sound the
 // test chooses, and the outside services it describes. What the description leaves empty gets
 // the desktop service, and the data directory is a fresh folder of the test's own unless the test
-// names another. Describe (options, services()), then boot(); nothing is left behind for the
-// next test to reset.
+// names another; files are written at once, not on a background thread. Describe (options, services()), then boot();
+// nothing is left behind for the next test to reset.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/host/common/engine.h"
 #include "platform/scene/runtime.h"
+#include "platform/storage/file_writer.h"
 #include "support/temp_folder.h"
 
 class TestWorld {
@@ -26,6 +27,11 @@ class TestWorld {
   eng::Engine& boot() {
     eng::EngineOptions made = options;
     if (!made.services.dataDirectory) made.services.dataDirectory = folder_.path();
+    // Files are on disk when the frame that wrote them ends, unless the test asks for the
+    // background writer itself.
+    if (!made.services.files)
+      made.services.files =
+          std::make_shared<eng::storage::FileWriter>(eng::storage::FileWriter::Options{.threaded = false});
     engine_ = std::make_unique<eng::Engine>(std::move(made));
     return *engine_;
   }

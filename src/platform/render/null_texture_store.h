@@ -14,6 +14,7 @@ class NullTextureStore final : public TextureStore {
   void destroy(TextureId id) override;
   // {1, 1} for the white texture, {0, 0} for an unknown id.
   glm::ivec2 size(TextureId id) const override;
+  bool needsPixels() const override { return false; }
   int count() const { return static_cast<int>(sizes_.size()); }
 
  private:

@@ -72,6 +72,8 @@ class TextureStore {
   virtual void updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) = 0;
   virtual void destroy(TextureId id) = 0;
   virtual glm::ivec2 size(TextureId id) const = 0;
+  // False for a store that only records sizes: it is handed no pixels, so none are waited for.
+  virtual bool needsPixels() const { return true; }
 };
 
 }  // namespace eng

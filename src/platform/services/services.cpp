@@ -10,6 +10,7 @@
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/desktop_social.h"
 #include "platform/storage/data_directory.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/key_value_store.h"
 
@@ -22,10 +23,15 @@ Services::Services(ServicesDef def) : def_(std::move(def)) {
   if (!def_.ads) def_.ads = std::make_shared<DesktopAdNetwork>();
   if (!def_.device) def_.device = std::make_shared<DesktopDevice>();
   if (!def_.purchasing) def_.purchasing = std::make_shared<DesktopPurchasing>();
+  if (!def_.files) def_.files = std::make_shared<storage::FileWriter>();
   dataDirectory_ = storage::DataDirectory::resolve(def_.dataDirectory);
 }
 
-Services::~Services() = default;
+// The preferences go first; the writer then finishes what they and the save file queued.
+Services::~Services() {
+  preferences_.reset();
+  def_.files->flush();
+}
 
 const std::filesystem::path& Services::dataDirectory() {
   if (!dataDirectoryMade_) {
@@ -42,7 +48,9 @@ const std::filesystem::path& Services::dataDirectory() {
 }
 
 storage::KeyValueStore& Services::preferences() {
-  if (!preferences_) preferences_ = std::make_unique<storage::KeyValueStore>(dataDirectory() / storage::kPrefsFileName);
+  if (!preferences_)
+    preferences_ =
+        std::make_unique<storage::KeyValueStore>(dataDirectory() / storage::kPrefsFileName, def_.files.get());
   return *preferences_;
 }
 

@@ -20,8 +20,9 @@
 namespace eng {
 
 namespace storage {
+class FileWriter;
 class KeyValueStore;
-}
+}  // namespace storage
 
 struct ServicesDef {
   std::shared_ptr<AnalyticsService> analytics;
@@ -33,6 +34,9 @@ struct ServicesDef {
   // Where the save file, preferences and logs are kept (a test's own folder, `--data-dir DIR`, a
   // phone's app folder). Unset: storage::DataDirectory::resolve() finds the per-user folder.
   std::optional<std::filesystem::path> dataDirectory;
+  // Writes the save file and the preferences off the frame. Unset: a background writer where
+  // the build has threads (storage::FileWriter::Options{} decides).
+  std::shared_ptr<storage::FileWriter> files;
 };
 
 class Services {
@@ -53,6 +57,8 @@ class Services {
   const std::filesystem::path& dataDirectory();
   // The game's preferences: prefs.json in the data directory, loaded on first use.
   storage::KeyValueStore& preferences();
+  // The writer of the game's files; flush() it before the process may end.
+  storage::FileWriter& files() { return *def_.files; }
 
  private:
   ServicesDef def_;

@@ -11,6 +11,7 @@
 #include <version>
 
 #include "platform/base/log.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 
@@ -108,7 +109,7 @@ KeyValueStore::Entries KeyValueStore::salvage(std::string_view text) {
   return entries;
 }
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::filesystem::path file, FileWriter* writer) : file_(std::move(file)), writer_(writer) {
   std::error_code error;
   if (!std::filesystem::exists(file_, error)) {
     log::info("storage: no preferences at " + file_.string() + " yet; starting empty");
@@ -186,13 +187,25 @@ void KeyValueStore::deleteAll() {
 bool KeyValueStore::save() {
   std::error_code error;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
+  if (writer_) {
+    writer_->write(file_, serialize(entries_));
+    return writer_->flush();
+  }
   const bool ok = writeAtomic(file_, serialize(entries_));
   if (!ok && !writeFailureLogged_) log::warning("storage: cannot write preferences to " + file_.string());
   writeFailureLogged_ = !ok;  // one warning per run of failures
   return ok;
 }
 
-void KeyValueStore::changed() { save(); }
+void KeyValueStore::changed() {
+  if (!writer_) {
+    save();
+    return;
+  }
+  std::error_code error;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
+  writer_->write(file_, serialize(entries_));
+}
 
 std::string KeyValueStore::serialize(const Entries& entries) {
   if (entries.empty()) return "{}\n";

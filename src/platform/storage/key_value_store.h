@@ -10,7 +10,7 @@
 // kept) and the store keeps every entry that was still whole, written back at once, with a
 // warning. Entries that are not numbers, or ints outside 32 bits, are dropped on load with one
 // warning.
-// Main thread only.
+// Main thread only. Given a FileWriter, the store hands it each change and returns at once.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,6 +19,8 @@
 #include <variant>
 
 namespace eng::storage {
+
+class FileWriter;
 
 inline constexpr const char* kPrefsFileName = "prefs.json";
 // A damaged preferences file is kept as prefs.json.bad, the ones before it as .bad.1 ... .bad.4.
@@ -32,7 +34,8 @@ class KeyValueStore {
 
   // Loads `file` at once. Two stores on one file would overwrite each other's keys: the game
   // uses the engine's (Services::preferences()), tests make their own on files of their own.
-  explicit KeyValueStore(std::filesystem::path file);
+  // `writer` (optional, outliving the store) writes the changes; without one they are written at once.
+  explicit KeyValueStore(std::filesystem::path file, FileWriter* writer = nullptr);
 
   int getInt(std::string_view key, int defaultValue = 0) const;
   float getFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -44,7 +47,7 @@ class KeyValueStore {
   void deleteKey(std::string_view key);
   void deleteAll();
 
-  // Writes the file now (the setters already do); false when the write failed.
+  // Writes the file now and waits for it (the setters already write); false when the write failed.
   bool save();
 
   const std::filesystem::path& file() const { return file_; }
@@ -61,6 +64,7 @@ class KeyValueStore {
   void changed();
 
   std::filesystem::path file_;
+  FileWriter* writer_;
   Entries entries_;
   bool writeFailureLogged_ = false;
 };

@@ -103,32 +103,44 @@ void tintVertical(Bitmap& b, glm::vec4 top, glm::vec4 bottom) {
 }
 
 void bleedEdges(Bitmap& b, int passes) {
-  std::vector<uint8_t> known(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-  for (std::size_t i = 0; i < known.size(); ++i) known[i] = b.rgba[i * 4 + 3] > 0 ? 1 : 0;
-  std::vector<uint8_t> next = known;
+  const int w = b.width, h = b.height;
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::vector<uint8_t> known(count), next(count), rowNear(count);
+  for (std::size_t i = 0; i < count; ++i) known[i] = b.rgba[i * 4 + 3] > 0 ? 1 : 0;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < b.height; ++y) {
-      for (int x = 0; x < b.width; ++x) {
-        const std::size_t i =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x);
+    // Only pixels next to a known one can take a colour: find them first with a cheap 3 x 3
+    // dilation, so that the averaging below visits the edge and not the whole transparent field.
+    for (int y = 0; y < h; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = row + static_cast<std::size_t>(x);
+        rowNear[i] = known[i] | (x > 0 ? known[i - 1] : 0) | (x + 1 < w ? known[i + 1] : 0);
+      }
+    }
+    next = known;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
         if (known[i]) continue;
+        const bool near = rowNear[i] || (y > 0 && rowNear[i - static_cast<std::size_t>(w)]) ||
+                          (y + 1 < h && rowNear[i + static_cast<std::size_t>(w)]);
+        if (!near) continue;
         int sum[3] = {0, 0, 0}, n = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height) continue;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
             const std::size_t j =
-                static_cast<std::size_t>(ny) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(nx);
+                static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
             if (!known[j]) continue;
             for (int c = 0; c < 3; ++c) sum[c] += b.rgba[j * 4 + static_cast<std::size_t>(c)];
             ++n;
           }
-        if (n == 0) continue;
         for (int c = 0; c < 3; ++c) b.rgba[i * 4 + static_cast<std::size_t>(c)] = static_cast<uint8_t>(sum[c] / n);
         next[i] = 1;
       }
     }
-    known = next;
+    known.swap(next);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/paint_job.h"
 
 namespace eng {
 namespace {
@@ -34,6 +35,16 @@ std::shared_ptr<Sprite> Sprite::fromBitmap(Bitmap bitmap, glm::vec4 border) {
   const int w = bitmap.width, h = bitmap.height;
   auto texture = std::make_shared<Texture>(w, h, TextureFormat::Rgba8, std::move(bitmap.rgba));
   return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, w, h), border);
+}
+
+std::shared_ptr<Sprite> Sprite::paintedAhead(int width, int height, std::function<Bitmap()> paint, glm::vec4 border) {
+  auto painting = PaintJob::start([paint = std::move(paint)] {
+    Bitmap bitmap = paint();
+    raster::bleedEdges(bitmap);
+    return bitmap;
+  });
+  auto texture = std::make_shared<Texture>(width, height, std::move(painting));
+  return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, width, height), border);
 }
 
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) {

@@ -22,6 +22,10 @@ class Sprite {
 
   // A sprite over a new texture made from the bitmap (transparent edges bled first).
   static std::shared_ptr<Sprite> fromBitmap(Bitmap bitmap, glm::vec4 border = glm::vec4(0.f));
+  // A sprite of `width` x `height` pixels whose picture `paint` paints (edges bled) off the main
+  // thread where there are threads; the first draw or read of its pixels waits for it.
+  static std::shared_ptr<Sprite> paintedAhead(int width, int height, std::function<Bitmap()> paint,
+                                              glm::vec4 border = glm::vec4(0.f));
   // The sprite registered under `path` in the runtime's resources, else the PNG file `path`
   // relative to the asset root, with or without ".png". Files are cached per file; nullptr when
   // the file is missing or not an image (logged once per path).

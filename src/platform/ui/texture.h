@@ -2,6 +2,8 @@
 // Pixels kept on the CPU side and handed to the renderer's texture store when first drawn.
 // The pixels stay, so a new store (a lost GL context, a new renderer) gets them again; a texture
 // that goes away frees its id in the store that made it, if that store is still in use.
+// A texture may be made before its pixels, while a PaintJob paints them: whatever reads the
+// pixels first (a draw, pixels()) waits for them, so a run that never draws never waits.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,9 +19,13 @@ struct TextureLink {
   TextureStore* store = nullptr;
 };
 
+class PaintJob;
+
 class Texture {
  public:
   Texture(int width, int height, TextureFormat format, std::vector<uint8_t> pixels);
+  // An RGBA texture whose pixels `painting` makes (a bitmap of exactly this size).
+  Texture(int width, int height, std::shared_ptr<PaintJob> painting);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -27,9 +33,15 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    settle();
+    return pixels_;
+  }
   // Edit, then markDirty(): the store gets the new pixels at the next draw.
-  std::vector<uint8_t>& editPixels() { return pixels_; }
+  std::vector<uint8_t>& editPixels() {
+    settle();
+    return pixels_;
+  }
   void markDirty() { dirty_ = true; }
 
   // The id in the linked store, created or refreshed as needed; kWhiteTexture without a store.
@@ -39,7 +51,10 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  std::vector<uint8_t> pixels_;
+  void settle() const;  // takes the painted pixels over, waiting for them
+
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::shared_ptr<PaintJob> painting_;
   TextureId id_ = kWhiteTexture;
   std::weak_ptr<TextureLink> link_;
   bool dirty_ = false;

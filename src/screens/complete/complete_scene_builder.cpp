@@ -1,6 +1,7 @@
 #include "screens/complete/complete_scene_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -139,9 +140,24 @@ eng::Bitmap Rays(int size) {
   return b;
 }
 
-std::shared_ptr<eng::Sprite> RaysSprite() {
-  return Cached("Generated/complete-rays", [] { return Rays(512); });
+// The large pictures, each under the path the screen asks for.
+struct LargePicture {
+  const char* path;
+  eng::Bitmap (*paint)();
+};
+constexpr std::array<LargePicture, 3> kLargePictures = {{
+    {"Generated/complete-rays", [] { return Rays(512); }},
+    {"Generated/crate-back", [] { return CrateBack(512); }},
+    {"Generated/crate-front", [] { return CrateFront(512); }},
+}};
+
+// Painted beside the game from the first request on; the first draw takes the picture over.
+std::shared_ptr<eng::Sprite> LargeSprite(std::size_t index) {
+  return eng::Sprite::cached(kLargePictures[index].path,
+                             [index] { return eng::Sprite::paintedAhead(512, 512, kLargePictures[index].paint); });
 }
+
+std::shared_ptr<eng::Sprite> RaysSprite() { return LargeSprite(0); }
 
 // ---- Layout -----------------------------------------------------------------------------------
 
@@ -238,16 +254,16 @@ void BuildBox(eng::Object* panel, UIComplete& screen) {
   screen.box = boxNode->addComponent<eng::Group>();
   screen.boxShine = Decoration(
       ui::MakeImage(boxNode, "BoxShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f}, {1150.f, 1150.f}));
-  Decoration(ui::MakeImage(boxNode, "CrateBack", Cached("Generated/crate-back", [] { return CrateBack(512); }),
-                           ui::kWhite, ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize}));
+  Decoration(ui::MakeImage(boxNode, "CrateBack", LargeSprite(1), ui::kWhite, ui::kCenter, {0.f, 0.f},
+                           {kCrateSize, kCrateSize}));
   // Shelf 0 is the top one; the rows fill from the bottom.
   std::vector<eng::Ref<eng::UiImage>>* rows[3] = {&screen.top, &screen.mid, &screen.bot};
   for (int shelf = 0; shelf < 3; ++shelf)
     for (int i = 0; i < COMPLETE_BOX_CELLS; ++i)
       rows[shelf]->emplace_back(
           Fruit(boxNode, "Cell" + std::to_string(shelf) + std::to_string(i), CellCentre(shelf, i), kCellSize));
-  Decoration(ui::MakeImage(boxNode, "CrateFront", Cached("Generated/crate-front", [] { return CrateFront(512); }),
-                           ui::kWhite, ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize}));
+  Decoration(ui::MakeImage(boxNode, "CrateFront", LargeSprite(2), ui::kWhite, ui::kCenter, {0.f, 0.f},
+                           {kCrateSize, kCrateSize}));
 
   // The side fruits start beside the crate and drop into its middle.
   for (int i = 0; i < COMPLETE_SIDE_FRUITS; ++i) {
@@ -382,6 +398,14 @@ void BuildCompleteScene(eng::Scene&) {
 
   screen->unlockPage = BuildUnlockPage(root);
   root->setActive(true);
+}
+
+// ---- Painted ahead ----------------------------------------------------------------------------
+
+void PaintCompletePicturesAhead() {
+  CoinSprite();
+  VideoSprite();
+  for (std::size_t i = 0; i < kLargePictures.size(); ++i) LargeSprite(i);
 }
 
 }  // namespace Kelu

@@ -16,4 +16,8 @@ inline constexpr int COMPLETE_BURST_COINS = 12;
 
 void BuildCompleteScene(eng::Scene& scene);
 
+// Starts painting the screen's pictures beside the game, long before it first opens, so that
+// its opening frame only places them.
+void PaintCompletePicturesAhead();
+
 }  // namespace Kelu

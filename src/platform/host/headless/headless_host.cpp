@@ -11,13 +11,14 @@
 #include "platform/host/egl/offscreen_context.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/paint_job.h"
 
 namespace eng {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double percentile(std::vector<double> values, double p) {
+double percentile(std::vector<float> values, double p) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
   const std::size_t index =
@@ -40,7 +41,7 @@ class HeadlessTurns : public Host {
     return options_.dt;
   }
   void present(Engine& engine, long frame) override {
-    report_.frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - frameStart_).count());
+    report_.frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count());
     frameIndex_ = frame;
     const long shown = frame - 1;  // screenshots and observers count frames from 0
     for (const auto& [shotFrame, path] : options_.screenshots) {
@@ -71,13 +72,20 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   const auto wallStart = Clock::now();
   HeadlessReport local;
   HeadlessReport& out = report ? *report : local;
-  out.frameMicros.reserve(static_cast<std::size_t>(std::clamp<long>(options_.frames, 0, 1L << 20)));
+  // A run's limit is often far above what it plays (ten minutes a level): reserving for the limit
+  // would hold megabytes it never uses; a longer run grows the list, outside the frames it times.
+  out.frameMicros.reserve(static_cast<std::size_t>(std::clamp<long>(options_.frames, 0, 1L << 16)));
   LoopOptions loopOptions;
   loopOptions.engine.seed = options_.seed;
   loopOptions.engine.screenWidth = options_.width;
   loopOptions.engine.screenHeight = options_.height;
   loopOptions.engine.services = options_.services;
   loopOptions.frameLimit = options_.frames;
+  // Nothing is drawn without screenshots: the pictures the game asks for are never painted.
+  struct PaintingOnlyWhenTaken {
+    explicit PaintingOnlyWhenTaken(bool on) { PaintJob::setPaintOnlyWhenTaken(on); }
+    ~PaintingOnlyWhenTaken() { PaintJob::setPaintOnlyWhenTaken(false); }
+  } painting(options_.screenshots.empty());
   FrameLoop loop(app, std::move(loopOptions));
   std::unique_ptr<OffscreenContext> context;
   if (!options_.screenshots.empty()) {

@@ -32,7 +32,7 @@ struct HeadlessOptions {
 struct HeadlessReport {
   long frames = 0;
   double wallSeconds = 0.0;
-  std::vector<double> frameMicros;  // the game's own CPU time per frame
+  std::vector<float> frameMicros;  // the game's own CPU time per frame (float: a long run keeps many)
   double medianFrameMicros() const;
   double p95FrameMicros() const;
 };

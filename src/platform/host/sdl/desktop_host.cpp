@@ -220,7 +220,7 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
 
   int w = std::max(options.width, 1), h = std::max(options.height, 1);
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     // Keep the portrait shape but leave room for the title bar and panels.
     const float fit =
         std::min({1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
@@ -235,9 +235,10 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
   d.context = SDL_GL_CreateContext(d.window);
   if (!d.context) return fail(std::string("no GL ES 3.0 context: ") + SDL_GetError());
   if (SDL_GL_MakeCurrent(d.window, d.context) != 0) return fail(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-    log::warning("Desktop host: no vsync, the frame cap paces frames");
-  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  // Uncapped means measured as fast as it goes: vsync would cap it at the display's rate.
+  const bool vsync = options.vsync && options.fps != 0;
+  if (vsync && SDL_GL_SetSwapInterval(1) != 0) log::warning("Desktop host: no vsync, the frame cap paces frames");
+  if (!vsync) SDL_GL_SetSwapInterval(0);
   d.syncSize();
   return true;
 }
@@ -329,7 +330,8 @@ void DesktopHost::present(Engine& engine, long frame) {
 
   SDL_GL_SwapWindow(d.window);
 
-  const int target = runtime.time().targetFrameRate() > 0 ? runtime.time().targetFrameRate() : d.options.maxFps;
+  int target = runtime.time().targetFrameRate() > 0 ? runtime.time().targetFrameRate() : d.options.maxFps;
+  if (d.options.fps >= 0) target = d.options.fps;
   if (target > 0) {
     const double budget = 1.0 / target;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - d.frameStart) / d.frequency;

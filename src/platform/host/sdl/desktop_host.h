@@ -32,7 +32,9 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
-  int maxFps = 60;  // frame cap when the runtime sets no target frame rate; 0: none
+  int maxFps = 60;           // frame cap when the runtime sets no target frame rate; 0: none
+  bool fitToDisplay = true;  // shrink the size, keeping the aspect, to fit the display
+  int fps = -1;              // >= 0: the frame cap whatever the runtime asks; 0: uncapped, and no vsync either
   std::vector<ScreenshotRequest> screenshots;
   bool quitAfterScreenshots = false;
   std::string screenshotDirectory = ".";  // where F12 saves

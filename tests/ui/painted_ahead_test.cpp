@@ -1,0 +1,85 @@
+// Pictures painted beside the game: a store that draws gets the painted pixels, and a store that
+// only records sizes (headless) never waits for a painting.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "platform/render/null_texture_store.h"
+#include "platform/ui/paint_job.h"
+#include "platform/ui/raster.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
+
+namespace {
+
+using namespace eng;
+
+// A store that keeps what it was handed.
+class PixelStore final : public TextureStore {
+ public:
+  TextureId createRgba(int width, int height, const uint8_t* pixels) override {
+    received.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return 7;
+  }
+  TextureId createAlpha(int, int, const uint8_t*) override { return 8; }
+  void updateAlpha(TextureId, int, int, const uint8_t*) override {}
+  void destroy(TextureId) override {}
+  glm::ivec2 size(TextureId) const override { return {2, 2}; }
+  std::vector<uint8_t> received;
+};
+
+Bitmap Opaque(uint8_t red) {
+  Bitmap b(2, 2);
+  for (int i = 0; i < 4; ++i) {
+    b.rgba[static_cast<std::size_t>(i) * 4] = red;
+    b.rgba[static_cast<std::size_t>(i) * 4 + 3] = 255;
+  }
+  return b;
+}
+
+TEST(PaintedAhead, AStoreThatDrawsGetsThePaintedPixels) {
+  auto sprite = Sprite::paintedAhead(2, 2, [] { return Opaque(200); });
+  EXPECT_EQ(sprite->width(), 2);
+  auto store = std::make_shared<PixelStore>();
+  auto link = std::make_shared<TextureLink>(TextureLink{store.get()});
+  EXPECT_EQ(sprite->texture().idFor(link), 7u);
+  EXPECT_EQ(store->received, Opaque(200).rgba);
+  EXPECT_EQ(sprite->texture().pixels(), Opaque(200).rgba);
+}
+
+TEST(PaintedAhead, AStoreOfSizesOnlyDoesNotWaitForThePainting) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto sprite = Sprite::paintedAhead(2, 2, [released] {
+    released.wait();  // waiting for it here would never end
+    return Opaque(90);
+  });
+  NullTextureStore store;
+  auto link = std::make_shared<TextureLink>(TextureLink{&store});
+  EXPECT_NE(sprite->texture().idFor(link), kWhiteTexture);
+  EXPECT_EQ(store.size(sprite->texture().idFor(link)), glm::ivec2(2, 2));
+  release.set_value();
+  EXPECT_EQ(sprite->texture().pixels(), Opaque(90).rgba);
+}
+
+// A run that draws nothing never paints; a read of the pixels still gets them.
+TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
+  std::atomic<int> paintings{0};
+  PaintJob::setPaintOnlyWhenTaken(true);
+  auto sprite = Sprite::paintedAhead(2, 2, [&paintings] {
+    ++paintings;
+    return Opaque(30);
+  });
+  PaintJob::setPaintOnlyWhenTaken(false);
+  NullTextureStore store;
+  auto link = std::make_shared<TextureLink>(TextureLink{&store});
+  sprite->texture().idFor(link);
+  EXPECT_EQ(paintings.load(), 0);
+  EXPECT_EQ(sprite->texture().pixels(), Opaque(30).rgba);
+  EXPECT_EQ(paintings.load(), 1);
+}
+
+}  // namespace
