@@ -1,8 +1,9 @@
-// The game's own cost: a steady play frame with the full window of 28 layers (game, engine and
-// physics, no rendering), one level build (scene reload and Gameplay::Init), and the cold start of
-// the headless game up to its first play frame.
+// The game's own cost: a steady play frame with a window of 12, 28 (the full window), 56 or 80
+// visible layers (game, engine and physics, no rendering), one level build (scene reload and
+// Gameplay::Init), and the cold start of the headless game up to its first play frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +11,8 @@
 #include "zandor_app.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
+#include "gameplay/pipe.h"
+#include "data/profile.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/runtime.h"
 #include "screens/scene_manager.h"
@@ -38,36 +41,68 @@ bool RunToPlay(eng::Engine& engine, Kelu::ZandorApp& app, int limit = 2000) {
   return false;
 }
 
+// Widens the level's window before Gameplay::Init builds it: `layers` visible layers over about
+// three layers a pipe (the obstacles of later levels take room). The player's level is set high,
+// so one level asks for 100 cut layers and the column runs long enough to recycle many pipes.
+void WidenWindow(eng::Runtime& runtime, int layers) {
+  runtime.scenes().onLoaded([layers](eng::Scene&, eng::LoadSceneMode) {
+    Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+    Kelu::Level* level = g ? g->GetLevel() : nullptr;
+    if (!level) return;
+    level->visiblePipe = layers / 3 + 1;
+    level->visibleLayer = layers;
+    if (Kelu::Profile* profile = Kelu::Profile::Instance()) profile->SetLevel(40);
+  });
+}
+
 void BM_PlayFrame(benchmark::State& state) {
+  const int layers = static_cast<int>(state.range(0));
   eng::Engine engine(FreshData("zandor-bench-play"));
   Kelu::ZandorApp app(Kelu::RunPlan{true, 5, 0});
   app.start(engine.runtime());
+  WidenWindow(engine.runtime(), layers);
   engine.runtime().scenes().loadNow(app.firstScene());
   if (!RunToPlay(engine, app)) {
     state.SkipWithError("the level never started");
     return;
   }
-  for (int i = 0; i < 240; ++i) {  // into the column, pools warm
+  auto playing = [] {
+    const Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+    return g && g->InPlayState();
+  };
+  // Into the column until pipes have been retired, so every pool is warm.
+  for (int i = 0; i < 900 && playing(); ++i) {
     app.beforeFrame(engine.runtime());
     engine.frame(1.f / 60.f);
   }
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
+  int pipesEntered = 0;
+  const Kelu::Pipe* current = Kelu::Gameplay::Instance()->GetLevel()->CurrentPipe();
+  std::size_t visible = 0;
   for (auto _ : state) {
     app.beforeFrame(engine.runtime());
     engine.frame(1.f / 60.f);
     ++frames;
-    const Kelu::Gameplay* g = Kelu::Gameplay::Instance();
-    if (!g || !g->InPlayState()) break;  // the bot crashed or won: stop measuring play
+    if (!playing()) {
+      state.SkipWithError("the bot crashed or won before the measurement ended");
+      break;
+    }
+    const Kelu::Level* level = Kelu::Gameplay::Instance()->GetLevel();
+    if (level->CurrentPipe() != current) {
+      current = level->CurrentPipe();
+      ++pipesEntered;
+    }
+    visible = std::max(visible, level->VisibleLayers().size());
   }
   const double perFrame = static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = perFrame;
-  if (const Kelu::Gameplay* g = Kelu::Gameplay::Instance())
-    state.counters["visible_layers"] = static_cast<double>(g->GetLevel()->VisibleLayers().size());
-  std::printf("play frame: %.2f heap allocations per steady-state frame over %lld frames\n", perFrame,
-              static_cast<long long>(frames));
+  state.counters["visible_layers"] = static_cast<double>(visible);
+  state.counters["pipes"] = pipesEntered;
+  std::printf("play frame, %d layers: %.3f heap allocations per steady frame over %lld frames and %d pipes\n", layers,
+              perFrame, static_cast<long long>(frames), pipesEntered);
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_PlayFrame)->Arg(12)->Arg(28)->Arg(56)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 void BM_LevelBuild(benchmark::State& state) {
   eng::Engine engine(FreshData("zandor-bench-build"));
