@@ -67,6 +67,7 @@ void Object::propagateActive(bool parentActive) {
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
+    if (c->awoken_) rt.refreshHooks(c);
     if (c->destroyPending()) continue;
     if (now) {
       if (!c->awoken_) {
@@ -92,7 +93,9 @@ void Object::propagateActive(bool parentActive) {
 
 std::unique_ptr<Object> Object::detachFromOwner() {
   std::vector<std::unique_ptr<Object>>& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  // From the back: unloads and pools take the last objects first.
+  auto rit = std::find_if(list.rbegin(), list.rend(), [this](auto& p) { return p.get() == this; });
+  auto it = std::next(rit).base();
   std::unique_ptr<Object> owned = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
