@@ -148,3 +148,31 @@ TEST(HookOrder, WakingOrderSurvivesSwitchingOffAndOnAcrossFramesAndDestroys) {
 }
 
 }  // namespace
+
+namespace {
+
+class Starter : public Component {
+ public:
+  explicit Starter(std::string tag) : tag_(std::move(tag)) {}
+  void start() override { journal.push_back(tag_ + ".start"); }
+
+ private:
+  std::string tag_;
+};
+
+TEST(HookOrder, ComponentsGoneBeforeTheirFirstFrameNeverStartAndTheRestStartInOrder) {
+  Runtime rt;
+  journal.clear();
+  std::vector<Object*> objects;
+  for (const char* tag : {"a", "x", "b", "y", "c"}) {
+    objects.push_back(Object::create(tag));
+    objects.back()->addComponent<Starter>(tag);
+  }
+  rt.destroyObjectNow(objects[3]);  // as a scene unload does, before the frame's starts
+  rt.destroyObjectNow(objects[1]);
+  destroy(objects[4]);  // takes effect after the starts
+  rt.frame(1.f / 60.f);
+  EXPECT_EQ(journal, (Lines{"a.start", "b.start", "c.start"}));
+}
+
+}  // namespace

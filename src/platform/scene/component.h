@@ -55,13 +55,13 @@ class Component : public Entity {
   bool awoken_ = false;
   bool enabledNotified_ = false;  // onEnable ran and onDisable has not since
   bool started_ = false;
-  bool startQueued_ = false;
   uint8_t missingHooks_ = 0;  // per-frame hooks found to be the empty defaults
   int routineCount_ = 0;
   uint64_t order_ = 0;      // when it woke: the order hooks run in
   int behaviourSlot_ = -1;  // index in the runtime's list of woken components
   int updateSlot_ = -1;     // indices in the runtime's hook lists
   int lateSlot_ = -1;
+  int startSlot_ = -1;  // index in the runtime's start queue while it waits there
 };
 
 }  // namespace eng

@@ -120,8 +120,8 @@ void Runtime::hookMissing(Component* c, bool late) {
 }
 
 void Runtime::queueStart(Component* c) {
-  if (c->started_ || c->startQueued_) return;
-  c->startQueued_ = true;
+  if (c->started_ || c->startSlot_ >= 0) return;
+  c->startSlot_ = static_cast<int>(startQueue_.size());
   startQueue_.push_back(c);
 }
 
@@ -130,7 +130,7 @@ void Runtime::runStarts() {
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
     if (!c) continue;
-    c->startQueued_ = false;
+    c->startSlot_ = -1;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     refreshHooks(c);
@@ -254,9 +254,10 @@ void Runtime::forgetComponent(Component* c) {
   }
   updates_.remove(c->order_, c->updateSlot_, true);
   lateUpdates_.remove(c->order_, c->lateSlot_, true);
-  if (c->startQueued_)
-    for (auto& s : startQueue_)
-      if (s == c) s = nullptr;
+  if (c->startSlot_ >= 0) {
+    startQueue_[static_cast<std::size_t>(c->startSlot_)] = nullptr;
+    c->startSlot_ = -1;
+  }
 }
 
 void Runtime::destroyComponentNow(Component* c) {
