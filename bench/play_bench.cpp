@@ -9,6 +9,7 @@
 
 #include "alloc_counter.h"
 #include "zandor_app.h"
+#include "gameplay/bot/autoplay_bot.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"
@@ -70,25 +71,37 @@ void BM_PlayFrame(benchmark::State& state) {
     const Kelu::Gameplay* g = Kelu::Gameplay::Instance();
     return g && g->InPlayState();
   };
-  // Into the column until pipes have been retired, so every pool is warm.
-  for (int i = 0; i < 900 && playing(); ++i) {
-    app.beforeFrame(engine.runtime());
+  // From here a bot that never reacts late plays, and the level never finishes: the cut count
+  // is taken back now and then.
+  Kelu::AutoplayBot bot(5, 0.f);
+  auto step = [&] {
+    bot.Step(engine.runtime());
     engine.frame(1.f / 60.f);
+    Kelu::Gameplay* g = Kelu::Gameplay::Instance();
+    if (g && g->LayerCount() > 60) g->SetLayerCount(0);
+  };
+  // Into the column until the first pipes have been retired and reused, so every pool is warm.
+  const Kelu::Level* level = Kelu::Gameplay::Instance()->GetLevel();
+  const Kelu::Pipe* current = level->CurrentPipe();
+  int pipesEntered = 0;
+  for (int i = 0; playing() && (i < 900 || pipesEntered < 3 * level->visiblePipe + 20); ++i) {
+    step();
+    if (level->CurrentPipe() != current) {
+      current = level->CurrentPipe();
+      ++pipesEntered;
+    }
   }
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
-  int pipesEntered = 0;
-  const Kelu::Pipe* current = Kelu::Gameplay::Instance()->GetLevel()->CurrentPipe();
+  pipesEntered = 0;
   std::size_t visible = 0;
   for (auto _ : state) {
-    app.beforeFrame(engine.runtime());
-    engine.frame(1.f / 60.f);
+    step();
     ++frames;
     if (!playing()) {
-      state.SkipWithError("the bot crashed or won before the measurement ended");
+      state.SkipWithError("the bot crashed before the measurement ended");
       break;
     }
-    const Kelu::Level* level = Kelu::Gameplay::Instance()->GetLevel();
     if (level->CurrentPipe() != current) {
       current = level->CurrentPipe();
       ++pipesEntered;
@@ -102,7 +115,7 @@ void BM_PlayFrame(benchmark::State& state) {
   std::printf("play frame, %d layers: %.3f heap allocations per steady frame over %lld frames and %d pipes\n", layers,
               perFrame, static_cast<long long>(frames), pipesEntered);
 }
-BENCHMARK(BM_PlayFrame)->Arg(12)->Arg(28)->Arg(56)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_PlayFrame)->Arg(12)->Arg(28)->Arg(56)->Arg(80)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 void BM_LevelBuild(benchmark::State& state) {
   eng::Engine engine(FreshData("zandor-bench-build"));
