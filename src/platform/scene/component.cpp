@@ -18,6 +18,7 @@ void Component::lateUpdate() { Runtime::current().hookMissing(this, true); }
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->noteChange();
   if (!awoken_) return;
   Runtime& rt = Runtime::current();
   rt.refreshHooks(this);

@@ -40,6 +40,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  noteChange();
   // A component added to an inactive object wakes only once the object first becomes active.
   if (!activeInHierarchy_) return;
   Runtime& rt = Runtime::current();
@@ -63,6 +64,7 @@ void Object::propagateActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  noteChange();
   Runtime& rt = Runtime::current();
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -92,6 +94,7 @@ void Object::propagateActive(bool parentActive) {
 }
 
 std::unique_ptr<Object> Object::detachFromOwner() {
+  noteChange();
   std::vector<std::unique_ptr<Object>>& list = parent_ ? parent_->children_ : scene_->roots_;
   // From the back: unloads and pools take the last objects first.
   auto rit = std::find_if(list.rbegin(), list.rend(), [this](auto& p) { return p.get() == this; });
@@ -103,6 +106,7 @@ std::unique_ptr<Object> Object::detachFromOwner() {
 }
 
 void Object::adoptChild(std::unique_ptr<Object> child, int index) {
+  noteChange();
   child->parent_ = this;
   if (child->scene_ != scene_) child->setSceneRecursive(scene_);
   index = std::clamp(index, 0, childCount());
@@ -157,6 +161,7 @@ void Object::setSiblingIndex(int index) {
   const int from = siblingIndex();
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (index == from) return;
+  noteChange();
   auto owned = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(owned));

@@ -269,6 +269,7 @@ void Runtime::destroyComponentNow(Component* c) {
   if (c->awoken_) c->onDestroy();
   forgetComponent(c);
   c->markDead();
+  owner.noteChange();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
