@@ -16,6 +16,7 @@
 #include "data/profile.h"
 #include "platform/host/common/engine.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/ui_system.h"
 #include "screens/scene_manager.h"
 
 namespace {
@@ -91,6 +92,8 @@ void BM_PlayFrame(benchmark::State& state) {
       ++pipesEntered;
     }
   }
+  const eng::UiSystem* ui = eng::UiSystem::currentOrNull();
+  const uint64_t rebuildsBefore = ui ? ui->rebuildCount() : 0;
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
   pipesEntered = 0;
@@ -112,6 +115,9 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = perFrame;
   state.counters["visible_layers"] = static_cast<double>(visible);
   state.counters["pipes"] = pipesEntered;
+  if (ui)
+    state.counters["ui_rebuilds_per_frame"] =
+        static_cast<double>(ui->rebuildCount() - rebuildsBefore) / static_cast<double>(frames);
   std::printf("play frame, %d layers: %.3f heap allocations per steady frame over %lld frames and %d pipes\n", layers,
               perFrame, static_cast<long long>(frames), pipesEntered);
 }
