@@ -1,9 +1,11 @@
 // The game's own cost: a steady play frame with a window of 12, 28 (the full window), 56 or 80
-// visible layers (game, engine and physics, no rendering), one level build (scene reload and
-// Gameplay::Init), and the cold start of the headless game up to its first play frame.
+// visible layers (game, engine and physics, no rendering; the time includes the bot that plays,
+// frame_only_us leaves it out), one level build (scene reload and Gameplay::Init), and the cold
+// start of the headless game up to its first play frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -75,9 +77,12 @@ void BM_PlayFrame(benchmark::State& state) {
   // From here a bot that never reacts late plays, and the level never finishes: the cut count
   // is taken back now and then.
   Kelu::AutoplayBot bot(5, 0.f);
+  double frameSeconds = 0.;  // the engine's frame alone, without the bot's look at the column
   auto step = [&] {
     bot.Step(engine.runtime());
+    const auto start = std::chrono::steady_clock::now();
     engine.frame(1.f / 60.f);
+    frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Kelu::Gameplay* g = Kelu::Gameplay::Instance();
     if (g && g->LayerCount() > 60) g->SetLayerCount(0);
   };
@@ -97,6 +102,7 @@ void BM_PlayFrame(benchmark::State& state) {
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
   pipesEntered = 0;
+  frameSeconds = 0.;
   std::size_t visible = 0;
   for (auto _ : state) {
     step();
@@ -115,6 +121,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = perFrame;
   state.counters["visible_layers"] = static_cast<double>(visible);
   state.counters["pipes"] = pipesEntered;
+  state.counters["frame_only_us"] = frameSeconds * 1e6 / static_cast<double>(frames);
   if (ui)
     state.counters["ui_rebuilds_per_frame"] =
         static_cast<double>(ui->rebuildCount() - rebuildsBefore) / static_cast<double>(frames);
