@@ -86,11 +86,12 @@ void BM_PlayFrame(benchmark::State& state) {
     Kelu::Gameplay* g = Kelu::Gameplay::Instance();
     if (g && g->LayerCount() > 60) g->SetLayerCount(0);
   };
-  // Into the column until the first pipes have been retired and reused, so every pool is warm.
+  // Into the column for more than a hundred pipes: every pool has grown to the most the column
+  // holds at once (the patterns come in runs of wider and narrower rings).
   const Kelu::Level* level = Kelu::Gameplay::Instance()->GetLevel();
   const Kelu::Pipe* current = level->CurrentPipe();
   int pipesEntered = 0;
-  for (int i = 0; playing() && (i < 900 || pipesEntered < 3 * level->visiblePipe + 20); ++i) {
+  for (int i = 0; playing() && (i < 20000 || pipesEntered < 3 * level->visiblePipe + 20); ++i) {
     step();
     if (level->CurrentPipe() != current) {
       current = level->CurrentPipe();
