@@ -67,3 +67,34 @@ void BM_EngineFrame1000(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+class Idle : public eng::Component {};
+
+// Unloading a big scene: objects in rows under a few roots, each with two components, as a play
+// field of fruit rings is built.
+void BM_SceneUnload(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  eng::Engine engine;
+  engine.runtime().scenes().registerScene("big", [count](eng::Scene&) {
+    for (int r = 0; r < count / 100; ++r) {
+      eng::Object* row = eng::Object::create("row");
+      for (int i = 0; i < 100; ++i) {
+        eng::Object* o = eng::Object::create("item", row);
+        o->addComponent<Spinner>();
+        o->addComponent<Idle>();
+      }
+    }
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::Scene* scene = engine.runtime().scenes().loadNow("big");
+    engine.runtime().scenes().unloadAsync(scene);
+    state.ResumeTiming();
+    engine.frame(1.f / 60.f);
+  }
+}
+BENCHMARK(BM_SceneUnload)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

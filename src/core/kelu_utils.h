@@ -34,9 +34,20 @@ struct KeluUtils {
   // One random element, or the type's default (null for pointers) for an empty list.
   template <std::ranges::input_range R>
   static std::ranges::range_value_t<R> GetRandomElement(const R& list) {
-    auto picked = GetRandomElements(list, 1);
-    if (picked.empty()) return std::ranges::range_value_t<R>{};
-    return picked.front();
+    // The element with the lowest key, as GetRandomElements(list, 1) picks it, without its lists.
+    std::ranges::range_value_t<R> picked{};
+    eng::Guid best{};
+    bool any = false;
+    eng::Random& random = eng::Runtime::current().random();
+    for (const auto& element : list) {
+      const eng::Guid key = random.guid();
+      if (!any || key < best) {
+        best = key;
+        picked = element;
+        any = true;
+      }
+    }
+    return picked;
   }
 
   // True for null, for an empty sized collection and for a sequence that yields nothing.

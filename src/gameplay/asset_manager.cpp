@@ -46,7 +46,7 @@ std::shared_ptr<PatternData> AssetManager::RandomPattern() {
     patternList = std::make_shared<PatternList>();
     for (const auto& p : Patterns().patterns) patternList->patterns.push_back(p);  // shared, not copied
   }
-  std::vector<std::shared_ptr<PatternData>> allowed;
+  allowed.clear();
   for (const auto& p : patternList->patterns)
     if (Allows(*p, level)) allowed.push_back(p);
   if (allowed.empty()) return nullptr;

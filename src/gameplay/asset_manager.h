@@ -42,6 +42,7 @@ class AssetManager : public Singleton<AssetManager> {
 
  private:
   std::shared_ptr<PatternList> patternList;
+  std::vector<std::shared_ptr<PatternData>> allowed;  // kept between draws, so a draw does not allocate
   std::string pickedFruit;
   eng::MaterialPtr _obstacleMaterial;
   eng::MaterialPtr _slicerMaterial;

@@ -25,6 +25,9 @@ class Layer : public eng::Component {
   Kelu::Pipe* Pipe() const { return pipe; }
   void SetPipe(Kelu::Pipe* p) { pipe = p; }
   int NumberObjectsPerRound() const { return numberObjectsPerRound; }
+  // Waiting for its turn in the level's window or shown there; its pipe is not reused meanwhile.
+  bool InColumn() const { return inColumn; }
+  void SetInColumn(bool value) { inColumn = value; }
 
   void onTriggerEnter(eng::Collider& other) override;
 
@@ -35,6 +38,7 @@ class Layer : public eng::Component {
   int index = 0;
   Kelu::Pipe* pipe = nullptr;
   int numberObjectsPerRound = 18;
+  bool inColumn = false;
 };
 
 }  // namespace Kelu

@@ -11,14 +11,29 @@
 #include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/layer.h"
+#include "gameplay/obstacle.h"
 #include "gameplay/pipe.h"
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
+#include "platform/scene/runtime.h"
 
 namespace Kelu {
 
 void Level::Init() {
+  if (!poolsReady) {
+    eng::Resources& resources = eng::Runtime::current().resources();
+    pipePool.Init(resources.prefab("Pipe"), 16);
+    layerPool.Init(resources.prefab("Layer"), 128);
+    for (ObstacleType type : {ObstacleType::InRing, ObstacleType::OutRing})
+      obstaclePools[static_cast<std::size_t>(type)].pool.Init(
+          resources.prefab(std::string("Obstacle") + ObstacleTypeName(type)), 4);
+    retiring.reserve(16);
+    // Fruit left on a layer that is shown again wait here, out of sight, for the fruit pool.
+    park = eng::Object::create("Park", &gameObject());
+    park->setActive(false);
+    poolsReady = true;
+  }
   AssetManager* assets = KELU_NEED(AssetManager);
   patternData = assets->RandomPatternOrNearest();
   if (!patternData) {
@@ -50,8 +65,78 @@ void Level::Init() {
   }
 }
 
+Pipe* Level::TakePipe() {
+  Pipe* p = pipePool.Spawn();
+  if (!p) return nullptr;
+  eng::Object& o = p->gameObject();
+  if (o.parent() == &gameObject()) {
+    // Back from the pool: it comes out as a fresh copy would, last among the level's children.
+    o.setActive(true);
+    o.setAsLastSibling();
+  }
+  return p;
+}
+
+void Level::Retire(Pipe* p) {
+  p->gameObject().setActive(false);
+  retiring.push_back(p);
+  ReleaseRetired();
+}
+
+void Level::ReleaseRetired() {
+  // A pipe goes back to the pool once none of its layers is still shown or waiting.
+  std::erase_if(retiring, [this](Pipe* p) {
+    for (Layer* layer : p->Layers())
+      if (layer->Pipe() == p && layer->InColumn()) return false;
+    DespawnObstacle(p->TakeObstacle());
+    pipePool.Despawn(p);
+    return true;
+  });
+}
+
+Layer* Level::SpawnLayer(eng::Object& pipeObject) {
+  if (!poolsReady) return nullptr;
+  Layer* layer = layerPool.Spawn();
+  if (!layer) return nullptr;
+  eng::Object& o = layer->gameObject();
+  // The fruit still parked on a reused layer would show again with it.
+  for (int i = o.childCount(); i-- > 0;) o.child(i)->setParent(park, false);
+  o.setParent(&pipeObject, false);
+  o.setAsLastSibling();
+  o.setActive(true);
+  return layer;
+}
+
+Obstacle* Level::SpawnObstacle(ObstacleType type) {
+  if (!poolsReady || type == ObstacleType::None) return nullptr;
+  ObstaclePool& slot = obstaclePools[static_cast<std::size_t>(type)];
+  Obstacle* obstacle = slot.pool.Spawn();
+  if (!obstacle) return nullptr;
+  eng::Transform& t = obstacle->transform();
+  if (!slot.known) {
+    slot.rotation = t.localRotation();
+    slot.scale = t.localScale();
+    slot.known = true;
+  }
+  if (!obstacle->gameObject().activeSelf()) {
+    // Back from the pool: placed and armed as the template makes it.
+    t.setLocalRotation(slot.rotation);
+    t.setLocalScale(slot.scale);
+    obstacle->lose = false;
+    obstacle->gameObject().setParent(nullptr, false);
+    obstacle->gameObject().setActive(true);
+  }
+  return obstacle;
+}
+
+void Level::DespawnObstacle(Obstacle* obstacle) {
+  if (!obstacle || obstacle->ObstacleType == ObstacleType::None) return;
+  obstacle->gameObject().setActive(false);
+  obstaclePools[static_cast<std::size_t>(obstacle->ObstacleType)].pool.Despawn(obstacle);
+}
+
 void Level::SpawnPipe(int i) {
-  Pipe* p = AssetManager::Instance()->GetPipe();
+  Pipe* p = TakePipe();
   if (!p) return;
   p->SetIndex(i);
   // Parent first, so the pipe's layers are built inside the level's tree.
@@ -62,6 +147,7 @@ void Level::SpawnPipe(int i) {
   queue.push_back(p);
   for (Layer* layer : p->Layers()) {
     layer->gameObject().setActive(false);
+    layer->SetInColumn(true);
     layerQueue.push_back(layer);
   }
 }
@@ -82,7 +168,7 @@ void Level::SpawnNextPipe() {
   if (static_cast<int>(queue.size()) > visiblePipe + 2) {
     Pipe* oldest = queue.front();
     queue.pop_front();
-    oldest->gameObject().setActive(false);
+    Retire(oldest);
   }
 }
 
@@ -112,7 +198,10 @@ void Level::Step() {
   Layer* front = visibleLayerQueue.front();
   if (front->transform().position().y > camera->transform().position().y + offsetY) {
     front->Despawn();
+    front->SetInColumn(false);
+    layerPool.Despawn(front);
     visibleLayerQueue.pop_front();
+    if (!retiring.empty()) ReleaseRetired();
     if (!KeluUtils::IsNullOrEmpty(layerQueue)) {
       Layer* next = layerQueue.front();
       layerQueue.pop_front();

@@ -2,16 +2,25 @@
 // The column of one level: lays pipes from a pattern, adds one below on every pipe entry, shows a
 // moving window of layers and recycles those that left the view, scores cuts and combos, and
 // places the finish pipe once enough layers are cut.
-#include <deque>
+#include <array>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <vector>
 
+#include "core/object_pool.h"
+#include "core/ring_queue.h"
 #include "gameplay/level_assets.h"
 #include "platform/scene/component.h"
+
+namespace eng {
+class Object;
+}
 
 namespace Kelu {
 
 class Pipe;
 class Layer;
+class Obstacle;
 
 class Level : public eng::Component {
  public:
@@ -34,9 +43,13 @@ class Level : public eng::Component {
   bool Finished() const { return finished; }
   int ComboScore() const { return comboScore; }
   float OffsetY() const { return offsetY; }
-  const std::deque<Pipe*>& Queue() const { return queue; }
-  const std::deque<Layer*>& VisibleLayers() const { return visibleLayerQueue; }
-  const std::deque<Layer*>& WaitingLayers() const { return layerQueue; }
+  const RingQueue<Pipe*>& Queue() const { return queue; }
+  const RingQueue<Layer*>& VisibleLayers() const { return visibleLayerQueue; }
+  const RingQueue<Layer*>& WaitingLayers() const { return layerQueue; }
+  // Pipes, layers and obstacles are reused once they have left the column, as the fruit are.
+  Layer* SpawnLayer(eng::Object& pipe);
+  Obstacle* SpawnObstacle(Kelu::ObstacleType type);
+  void DespawnObstacle(Obstacle* obstacle);
   const PatternData* Pattern() const { return patternData.get(); }
 
   std::shared_ptr<PatternData> patternData;
@@ -46,11 +59,28 @@ class Level : public eng::Component {
 
  private:
   void SpawnPipe(int i);
+  Pipe* TakePipe();
+  void Retire(Pipe* p);
+  void ReleaseRetired();
+
+  // A pool's template and the placement its fresh copies start from.
+  struct ObstaclePool {
+    ObjectPool<Obstacle> pool;
+    bool known = false;
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+  };
 
   Pipe* pipe = nullptr;
-  std::deque<Pipe*> queue;
-  std::deque<Layer*> layerQueue;
-  std::deque<Layer*> visibleLayerQueue;
+  RingQueue<Pipe*> queue;
+  RingQueue<Layer*> layerQueue{64};
+  RingQueue<Layer*> visibleLayerQueue{64};
+  ObjectPool<Pipe> pipePool;
+  ObjectPool<Layer> layerPool;
+  std::array<ObstaclePool, 3> obstaclePools;  // by ObstacleType
+  std::vector<Pipe*> retiring;                // out of the column, some layers still shown
+  eng::Object* park = nullptr;
+  bool poolsReady = false;
   float offsetY = 0.f;
   int index = 0;
   int comboScore = 0;

@@ -32,6 +32,12 @@ class Pipe : public eng::Component {
   int Index() const { return index; }
   void SetIndex(int i) { index = i; }
   const std::vector<Layer*>& Layers() const { return layers; }
+  // The obstacle placed by the last Init, handed over when the pipe is reused.
+  Obstacle* TakeObstacle() {
+    Obstacle* o = obstacle;
+    obstacle = nullptr;
+    return o;
+  }
 
   // Set by the template.
   eng::Object* model = nullptr;
@@ -46,6 +52,8 @@ class Pipe : public eng::Component {
   Kelu::ObstacleType obstacleType = Kelu::ObstacleType::None;
   int index = 0;
   std::vector<Layer*> layers;
+  Obstacle* obstacle = nullptr;
+  float authoredObstacleSize = -1.f;  // obstacleSize as the template set it, before an Init scaled it
 };
 
 }  // namespace Kelu

@@ -39,6 +39,30 @@ TEST(KeluUtils, RandomElementsClampAndCoverTheList) {
   EXPECT_EQ(KeluUtils::GetRandomElement(one), 9);
 }
 
+TEST(KeluUtils, OneRandomElementIsTheFirstOfARandomOrderFromTheSameDraws) {
+  // A run replays from its seed only if the single pick takes the same draws as the full order.
+  for (std::size_t size : {1u, 2u, 5u, 17u}) {
+    std::vector<int> list(size);
+    for (std::size_t i = 0; i < size; ++i) list[i] = static_cast<int>(i);
+    for (uint64_t seed : {1u, 2u, 3u, 99u}) {
+      int picked = -1, first = -1;
+      uint64_t after = 0, afterOrder = 0;
+      {
+        eng::Runtime rt(seed);
+        picked = KeluUtils::GetRandomElement(list);
+        after = rt.random().guid().lo;
+      }
+      {
+        eng::Runtime rt(seed);
+        first = KeluUtils::GetRandomElements(list, 1).front();
+        afterOrder = rt.random().guid().lo;
+      }
+      EXPECT_EQ(picked, first) << size << " elements, seed " << seed;
+      EXPECT_EQ(after, afterOrder) << size << " elements, seed " << seed;
+    }
+  }
+}
+
 TEST(KeluUtils, IsNullOrEmpty) {
   const std::vector<int>* missing = nullptr;
   EXPECT_TRUE(KeluUtils::IsNullOrEmpty(missing));

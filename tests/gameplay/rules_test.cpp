@@ -43,17 +43,18 @@ TEST_F(RulesTest, EveryLayerPassedWhileHoldingIsCut) {
   Begin({Plain(0.5f), Plain(0.5f), Plain(0.5f), Plain(0.5f)});
   Frames(40);  // into the first pipe: holding before it would shrink the ring to nothing
   const float startY = g->GetSlicer()->transform().position().y;
+  // Where the layers are now: a layer that scrolls out of view is reused further down.
+  std::vector<Kelu::Layer*> layers;
+  g->GetLevel()->gameObject().getComponentsInChildren<Kelu::Layer>(layers, true);
+  std::vector<float> heights;
+  for (Kelu::Layer* layer : layers) heights.push_back(layer->transform().position().y);
   Hold();
   Frames(60 * 3);
   ASSERT_TRUE(g->InPlayState());
   const float y = g->GetSlicer()->transform().position().y;
-  std::vector<Kelu::Layer*> layers;
-  g->GetLevel()->gameObject().getComponentsInChildren<Kelu::Layer>(layers, true);
   int passed = 0;
-  for (Kelu::Layer* layer : layers) {
-    const float ly = layer->transform().position().y;
+  for (float ly : heights)
     if (ly > y && ly < startY) ++passed;
-  }
   EXPECT_GT(passed, 4);
   EXPECT_EQ(g->LayerCount(), passed);  // none missed, none counted twice
 }

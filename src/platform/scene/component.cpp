@@ -11,14 +11,22 @@ Transform& Component::transform() const { return object_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
+void Component::update() { Runtime::current().hookMissing(this, false); }
+
+void Component::lateUpdate() { Runtime::current().hookMissing(this, true); }
+
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!awoken_ || destroyPending()) return;
+  if (object_) object_->noteChange();
+  if (!awoken_) return;
+  Runtime& rt = Runtime::current();
+  rt.refreshHooks(this);
+  if (destroyPending()) return;
   if (enabled && object_->activeInHierarchy() && !enabledNotified_) {
     enabledNotified_ = true;
     onEnable();
-    Runtime::current().queueStart(this);
+    rt.queueStart(this);
   } else if (!enabled && enabledNotified_) {
     enabledNotified_ = false;
     onDisable();

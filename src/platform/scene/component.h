@@ -2,6 +2,8 @@
 // Behaviour attached to an object. Hooks run in this order of life: awake (once, when the object is
 // first active), onEnable, start (before its first update), update / lateUpdate each frame,
 // onDisable, onDestroy. Trigger, pause and quit hooks are delivered by the runtime.
+#include <cstdint>
+
 #include "platform/scene/entity.h"
 #include "platform/scene/routine.h"
 
@@ -31,8 +33,9 @@ class Component : public Entity {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The defaults tell the runtime this component has no such hook, so it stops calling it.
+  virtual void update();
+  virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onTriggerEnter(Collider&) {}
@@ -52,8 +55,13 @@ class Component : public Entity {
   bool awoken_ = false;
   bool enabledNotified_ = false;  // onEnable ran and onDisable has not since
   bool started_ = false;
-  bool startQueued_ = false;
+  uint8_t missingHooks_ = 0;  // per-frame hooks found to be the empty defaults
   int routineCount_ = 0;
+  uint64_t order_ = 0;      // when it woke: the order hooks run in
+  int behaviourSlot_ = -1;  // index in the runtime's list of woken components
+  int updateSlot_ = -1;     // indices in the runtime's hook lists
+  int lateSlot_ = -1;
+  int startSlot_ = -1;  // index in the runtime's start queue while it waits there
 };
 
 }  // namespace eng

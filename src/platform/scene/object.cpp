@@ -40,6 +40,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   components_.push_back(std::move(component));
+  noteChange();
   // A component added to an inactive object wakes only once the object first becomes active.
   if (!activeInHierarchy_) return;
   Runtime& rt = Runtime::current();
@@ -63,10 +64,12 @@ void Object::propagateActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  noteChange();
   Runtime& rt = Runtime::current();
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
+    if (c->awoken_) rt.refreshHooks(c);
     if (c->destroyPending()) continue;
     if (now) {
       if (!c->awoken_) {
@@ -91,8 +94,11 @@ void Object::propagateActive(bool parentActive) {
 }
 
 std::unique_ptr<Object> Object::detachFromOwner() {
+  noteChange();
   std::vector<std::unique_ptr<Object>>& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  // From the back: unloads and pools take the last objects first.
+  auto rit = std::find_if(list.rbegin(), list.rend(), [this](auto& p) { return p.get() == this; });
+  auto it = std::next(rit).base();
   std::unique_ptr<Object> owned = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
@@ -100,6 +106,7 @@ std::unique_ptr<Object> Object::detachFromOwner() {
 }
 
 void Object::adoptChild(std::unique_ptr<Object> child, int index) {
+  noteChange();
   child->parent_ = this;
   if (child->scene_ != scene_) child->setSceneRecursive(scene_);
   index = std::clamp(index, 0, childCount());
@@ -154,6 +161,7 @@ void Object::setSiblingIndex(int index) {
   const int from = siblingIndex();
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (index == from) return;
+  noteChange();
   auto owned = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(owned));

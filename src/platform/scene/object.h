@@ -1,6 +1,7 @@
 #pragma once
 // A node of a scene: name, layer, active flag, parent and ordered children, a transform and
 // components. Objects are owned by their parent (or by their scene when they are roots).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,17 @@ class Object final : public Entity {
   bool isChildOf(const Object* ancestor) const;
   // First descendant (depth-first) with the given name, or nullptr.
   Object* findChild(const std::string& name) const;
+
+  // Objects a watcher marked (the user interface marks the nodes it draws) count every change to
+  // their placement, activity, children and components in one program-wide number, so the
+  // watcher can tell whether anything it shows may have changed since it last looked.
+  void watch() { watched_ = true; }
+  bool watched() const { return watched_; }
+  static uint64_t watchedChanges() { return watchedChanges_; }
+  static void noteWatchedChange() { ++watchedChanges_; }
+  void noteChange() const {
+    if (watched_) ++watchedChanges_;
+  }
 
   Scene* scene() const { return scene_; }
   // Moves this root object to the scene that survives scene loads.
@@ -107,8 +119,10 @@ class Object final : public Entity {
   std::unique_ptr<Object> detachFromOwner();
   void adoptChild(std::unique_ptr<Object> child, int index);
 
+  static inline uint64_t watchedChanges_ = 0;
   std::string name_;
   int layer_ = 0;
+  bool watched_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   Object* parent_ = nullptr;

@@ -96,11 +96,32 @@ void Runtime::frame(float unscaledDt) {
   for (System* s : systems_) s->render();
 }
 
-void Runtime::componentAwoken(Component* c) { behaviours_.push_back(c); }
+void Runtime::componentAwoken(Component* c) {
+  c->order_ = nextOrder_++;
+  c->behaviourSlot_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(c);
+}
+
+void Runtime::refreshHooks(Component* c) {
+  const bool live = c->started_ && c->isActiveAndEnabled();
+  if (live && !(c->missingHooks_ & 1))
+    updates_.add(c, c->order_, c->updateSlot_);
+  else
+    updates_.remove(c->order_, c->updateSlot_);
+  if (live && !(c->missingHooks_ & 2))
+    lateUpdates_.add(c, c->order_, c->lateSlot_);
+  else
+    lateUpdates_.remove(c->order_, c->lateSlot_);
+}
+
+void Runtime::hookMissing(Component* c, bool late) {
+  c->missingHooks_ |= late ? 2 : 1;
+  refreshHooks(c);
+}
 
 void Runtime::queueStart(Component* c) {
-  if (c->started_ || c->startQueued_) return;
-  c->startQueued_ = true;
+  if (c->started_ || c->startSlot_ >= 0) return;
+  c->startSlot_ = static_cast<int>(startQueue_.size());
   startQueue_.push_back(c);
 }
 
@@ -109,24 +130,24 @@ void Runtime::runStarts() {
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
     if (!c) continue;
-    c->startQueued_ = false;
+    c->startSlot_ = -1;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    refreshHooks(c);
     c->start();
   }
   startQueue_.clear();
 }
 
 void Runtime::runUpdates(bool late) {
-  // Components created during this pass wait for the next frame.
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    if (late)
-      c->lateUpdate();
-    else
-      c->update();
+  // Components woken during this pass wait for the next frame.
+  const uint64_t limit = nextOrder_;
+  if (late) {
+    lateUpdates_.join([](Component* c) -> int& { return c->lateSlot_; });
+    lateUpdates_.forEach(limit, [](Component* c) { c->lateUpdate(); });
+  } else {
+    updates_.join([](Component* c) -> int& { return c->updateSlot_; });
+    updates_.forEach(limit, [](Component* c) { c->update(); });
   }
 }
 
@@ -216,23 +237,27 @@ void Runtime::runDestroys() {
       destroyComponentNow(c);
   }
   destroyQueue_.clear();
-  if (behavioursHaveHoles_) {
+  // Holes are swept once they are half the list, so a removal costs O(1) on average.
+  if (behaviourHoles_ > 0 && behaviourHoles_ * 2 >= behaviours_.size()) {
     std::erase(behaviours_, nullptr);
-    behavioursHaveHoles_ = false;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourSlot_ = static_cast<int>(i);
+    behaviourHoles_ = 0;
   }
 }
 
 void Runtime::forgetComponent(Component* c) {
   if (c->routineCount_ > 0) stopRoutinesOf(c);
-  if (c->awoken_) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
-    if (it != behaviours_.end()) {
-      *it = nullptr;
-      behavioursHaveHoles_ = true;
-    }
+  if (c->behaviourSlot_ >= 0) {
+    behaviours_[static_cast<std::size_t>(c->behaviourSlot_)] = nullptr;
+    c->behaviourSlot_ = -1;
+    ++behaviourHoles_;
   }
-  for (auto& s : startQueue_)
-    if (s == c) s = nullptr;
+  updates_.remove(c->order_, c->updateSlot_, true);
+  lateUpdates_.remove(c->order_, c->lateSlot_, true);
+  if (c->startSlot_ >= 0) {
+    startQueue_[static_cast<std::size_t>(c->startSlot_)] = nullptr;
+    c->startSlot_ = -1;
+  }
 }
 
 void Runtime::destroyComponentNow(Component* c) {
@@ -244,6 +269,7 @@ void Runtime::destroyComponentNow(Component* c) {
   if (c->awoken_) c->onDestroy();
   forgetComponent(c);
   c->markDead();
+  owner.noteChange();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);

@@ -13,6 +13,7 @@
 #include "platform/base/random.h"
 #include "platform/base/time.h"
 #include "platform/scene/entity.h"
+#include "platform/scene/hook_list.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene.h"
@@ -72,6 +73,11 @@ class Runtime {
 
   // Bookkeeping used by Object and Component.
   void componentAwoken(Component* c);
+  // Puts a component on, or takes it off, the per-frame hook lists after its started, enabled or
+  // active state changed.
+  void refreshHooks(Component* c);
+  // The component's update (or lateUpdate) is the empty default: it leaves that list for good.
+  void hookMissing(Component* c, bool late);
   void queueStart(Component* c);
   void queueDestroy(Entity* e);
   void destroyObjectNow(Object* o);
@@ -104,7 +110,11 @@ class Runtime {
   Resources resources_;
   Services* services_ = nullptr;
   std::vector<System*> systems_;
-  std::vector<Component*> behaviours_;  // creation order; null = removed
+  std::vector<Component*> behaviours_;  // every woken component, in waking order; null = removed
+  std::size_t behaviourHoles_ = 0;
+  uint64_t nextOrder_ = 1;
+  HookList updates_;
+  HookList lateUpdates_;
   std::vector<Component*> startQueue_;
   std::vector<Ref<Entity>> destroyQueue_;
   std::vector<RoutineEntry> routines_;
@@ -114,7 +124,6 @@ class Runtime {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitNotified_ = false;
-  bool behavioursHaveHoles_ = false;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> postedRunning_;

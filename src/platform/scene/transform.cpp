@@ -58,14 +58,18 @@ void Transform::invalidate() {
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {
+  if (p != localPosition_) owner_->noteChange();
   localPosition_ = p;
   invalidate();
 }
 void Transform::setLocalRotation(glm::quat q) {
-  localRotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (q != localRotation_) owner_->noteChange();
+  localRotation_ = q;
   invalidate();
 }
 void Transform::setLocalScale(glm::vec3 s) {
+  if (s != localScale_) owner_->noteChange();
   localScale_ = s;
   invalidate();
 }

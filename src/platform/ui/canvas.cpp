@@ -16,16 +16,23 @@ std::vector<Canvas*>& registry() {
 void unregister(Canvas* c) { std::erase(registry(), c); }
 }  // namespace
 
-Canvas::~Canvas() { unregister(this); }
+Canvas::~Canvas() {
+  changed();
+  unregister(this);
+}
 
 void Canvas::awake() { RectNode::of(gameObject()); }
 
 void Canvas::onEnable() {
+  changed();
   auto& r = registry();
   if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Canvas::onDisable() { unregister(this); }
+void Canvas::onDisable() {
+  changed();
+  unregister(this);
+}
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry(); }
 

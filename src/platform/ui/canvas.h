@@ -21,11 +21,20 @@ class Canvas : public UiComponent {
   ~Canvas() override;
 
   int sortOrder() const { return sortOrder_; }
-  void setSortOrder(int order) { sortOrder_ = order; }
+  void setSortOrder(int order) {
+    changed();
+    sortOrder_ = order;
+  }
   glm::vec2 referenceResolution() const { return reference_; }
-  void setReferenceResolution(glm::vec2 r) { reference_ = r; }
+  void setReferenceResolution(glm::vec2 r) {
+    changed();
+    reference_ = r;
+  }
   float matchWidthOrHeight() const { return match_; }
-  void setMatchWidthOrHeight(float m) { match_ = m < 0.f ? 0.f : (m > 1.f ? 1.f : m); }
+  void setMatchWidthOrHeight(float m) {
+    changed();
+    match_ = m < 0.f ? 0.f : (m > 1.f ? 1.f : m);
+  }
 
   // Screen pixels per canvas unit for the current screen.
   float scaleFactor() const;

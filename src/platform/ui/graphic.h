@@ -12,11 +12,20 @@ namespace eng {
 class Graphic : public UiComponent {
  public:
   glm::vec4 color() const { return color_; }
-  void setColor(glm::vec4 c) { color_ = c; }
+  void setColor(glm::vec4 c) {
+    if (c != color_) changed();
+    color_ = c;
+  }
   float alpha() const { return color_.a; }
-  void setAlpha(float a) { color_.a = a; }
+  void setAlpha(float a) {
+    if (a != color_.a) changed();
+    color_.a = a;
+  }
   bool raycastTarget() const { return raycastTarget_; }
-  void setRaycastTarget(bool on) { raycastTarget_ = on; }
+  void setRaycastTarget(bool on) {
+    changed();
+    raycastTarget_ = on;
+  }
 
   RectNode& rectNode() { return RectNode::of(gameObject()); }
 
@@ -25,7 +34,10 @@ class Graphic : public UiComponent {
 
   // Multiplied into the colour while drawing; a control sets it on its target graphic.
   glm::vec4 stateTint() const { return stateTint_; }
-  void setStateTint(glm::vec4 t) { stateTint_ = t; }
+  void setStateTint(glm::vec4 t) {
+    if (t != stateTint_) changed();
+    stateTint_ = t;
+  }
 
   void awake() override { RectNode::of(gameObject()); }
 

@@ -13,11 +13,21 @@ class Group : public UiComponent {
   Group() : UiComponent(Kind::Group) {}
 
   float alpha() const { return alpha_; }
-  void setAlpha(float a) { alpha_ = std::clamp(a, 0.f, 1.f); }
+  void setAlpha(float a) {
+    a = std::clamp(a, 0.f, 1.f);
+    if (a != alpha_) changed();
+    alpha_ = a;
+  }
   bool interactable() const { return interactable_; }
-  void setInteractable(bool on) { interactable_ = on; }
+  void setInteractable(bool on) {
+    changed();
+    interactable_ = on;
+  }
   bool blocksRaycasts() const { return blocksRaycasts_; }
-  void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+  void setBlocksRaycasts(bool on) {
+    changed();
+    blocksRaycasts_ = on;
+  }
 
  private:
   float alpha_ = 1.f;

@@ -30,23 +30,27 @@ glm::vec2 RectNode::anchoredPosition() const {
 
 void RectNode::setAnchoredPosition(glm::vec2 p) {
   syncFromTransform();
+  if (p != anchoredPosition_) changed();
   anchoredPosition_ = p;
   applyNow();
 }
 
 void RectNode::setAnchorMin(glm::vec2 a) {
+  changed();
   syncFromTransform();
   anchorMin_ = a;
   applyNow();
 }
 
 void RectNode::setAnchorMax(glm::vec2 a) {
+  changed();
   syncFromTransform();
   anchorMax_ = a;
   applyNow();
 }
 
 void RectNode::setAnchors(glm::vec2 min, glm::vec2 max) {
+  changed();
   syncFromTransform();
   anchorMin_ = min;
   anchorMax_ = max;
@@ -54,12 +58,14 @@ void RectNode::setAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectNode::setPivot(glm::vec2 p) {
+  changed();
   syncFromTransform();
   pivot_ = p;
   applyNow();
 }
 
 void RectNode::place(glm::vec2 anchor, glm::vec2 anchoredPosition, glm::vec2 size, glm::vec2 pivot) {
+  changed();
   syncFromTransform();
   anchorMin_ = anchorMax_ = anchor;
   pivot_ = pivot;
@@ -69,6 +75,7 @@ void RectNode::place(glm::vec2 anchor, glm::vec2 anchoredPosition, glm::vec2 siz
 }
 
 void RectNode::stretch(float left, float bottom, float right, float top) {
+  changed();
   syncFromTransform();
   anchorMin_ = {0.f, 0.f};
   anchorMax_ = {1.f, 1.f};

@@ -38,7 +38,10 @@ class RectNode : public UiComponent {
   void setAnchorMax(glm::vec2 a);
   void setAnchors(glm::vec2 min, glm::vec2 max);
   void setPivot(glm::vec2 p);
-  void setSizeDelta(glm::vec2 s) { sizeDelta_ = s; }
+  void setSizeDelta(glm::vec2 s) {
+    if (s != sizeDelta_) changed();
+    sizeDelta_ = s;
+  }
   void setAnchoredPosition(glm::vec2 p);
 
   // Shorthands: a fixed-size box at one anchor point, and a box filling the parent with insets.

@@ -21,6 +21,7 @@ Graphic* Selectable::targetGraphic() const {
 }
 
 void Selectable::setTargetGraphic(Graphic* g) {
+  changed();
   if (Graphic* old = targetGraphic(); old && old != g) old->setStateTint(glm::vec4(1.f));
   target_ = g;
   targetSet_ = true;

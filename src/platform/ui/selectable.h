@@ -14,7 +14,10 @@ namespace eng {
 class Selectable : public UiComponent {
  public:
   bool interactable() const { return interactable_; }
-  void setInteractable(bool on) { interactable_ = on; }
+  void setInteractable(bool on) {
+    changed();
+    interactable_ = on;
+  }
   // Own flag and the groups above.
   bool isInteractable() const;
 
@@ -26,13 +29,17 @@ class Selectable : public UiComponent {
   glm::vec4 pressedColor() const { return pressed_; }
   glm::vec4 disabledColor() const { return disabled_; }
   void setColors(glm::vec4 normal, glm::vec4 pressed, glm::vec4 disabled) {
+    changed();
     normal_ = normal;
     pressed_ = pressed;
     disabled_ = disabled;
   }
   // Scale of the control while it is held with the finger over it (1 = none).
   float pressedScale() const { return pressedScale_; }
-  void setPressedScale(float s) { pressedScale_ = s; }
+  void setPressedScale(float s) {
+    changed();
+    pressedScale_ = s;
+  }
 
   bool isPressed() const { return held_ && inside_; }
 

@@ -4,6 +4,11 @@
 
 namespace eng {
 
+void Text::setText(std::string s) {
+  if (s != text_) changed();
+  text_ = std::move(s);
+}
+
 uint32_t nextCodepoint(const std::string& s, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(s[k]); };
   const uint8_t c = byte(i++);

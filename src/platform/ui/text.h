@@ -20,34 +20,51 @@ class Text : public Graphic {
   Text() : Graphic(false) {}
 
   const std::string& text() const { return text_; }
-  void setText(std::string s) { text_ = std::move(s); }
+  void setText(std::string s);
   float fontSize() const { return fontSize_; }
-  void setFontSize(float size) { fontSize_ = size > 0.f ? size : 0.f; }
+  void setFontSize(float size) {
+    changed();
+    fontSize_ = size > 0.f ? size : 0.f;
+  }
   // nullptr: the default face.
   const std::shared_ptr<Font>& font() const { return font_; }
-  void setFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
+  void setFont(std::shared_ptr<Font> font) {
+    changed();
+    font_ = std::move(font);
+  }
 
   TextAlign alignment() const { return align_; }
   TextVAlign verticalAlignment() const { return valign_; }
   void setAlignment(TextAlign h, TextVAlign v = TextVAlign::Middle) {
+    changed();
     align_ = h;
     valign_ = v;
   }
   bool wrap() const { return wrap_; }
-  void setWrap(bool wrap) { wrap_ = wrap; }
+  void setWrap(bool wrap) {
+    changed();
+    wrap_ = wrap;
+  }
   float lineSpacing() const { return lineSpacing_; }
-  void setLineSpacing(float s) { lineSpacing_ = s; }
+  void setLineSpacing(float s) {
+    changed();
+    lineSpacing_ = s;
+  }
 
   bool hasShadow() const { return shadow_; }
   glm::vec2 shadowOffset() const { return shadowOffset_; }
   glm::vec4 shadowColor() const { return shadowColor_; }
   // Offset in local units (x right, y up); the shadow's alpha is multiplied by the text's.
   void setShadow(glm::vec2 offset, glm::vec4 color) {
+    changed();
     shadow_ = true;
     shadowOffset_ = offset;
     shadowColor_ = color;
   }
-  void clearShadow() { shadow_ = false; }
+  void clearShadow() {
+    changed();
+    shadow_ = false;
+  }
 
   bool hasOutline() const { return outline_; }
   float outlineWidth() const { return outlineWidth_; }
@@ -55,11 +72,15 @@ class Text : public Graphic {
   // A rim `width` local units wide round every glyph, drawn over the shadow and under the face,
   // so the text reads on any background; its alpha is multiplied by the text's.
   void setOutline(float width, glm::vec4 color) {
+    changed();
     outline_ = width > 0.f;
     outlineWidth_ = width;
     outlineColor_ = color;
   }
-  void clearOutline() { outline_ = false; }
+  void clearOutline() {
+    changed();
+    outline_ = false;
+  }
 
   // The size the text takes without wrapping: widest line by the height of all lines.
   glm::vec2 preferredSize();

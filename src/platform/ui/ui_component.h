@@ -2,6 +2,7 @@
 // Common base of the user-interface components, so that the frame pass can sort an object's
 // components with one cast each.
 #include "platform/scene/component.h"
+#include "platform/scene/object.h"
 
 namespace eng {
 
@@ -9,6 +10,8 @@ class UiComponent : public Component {
  public:
   enum class Kind { Rect, Canvas, Graphic, Group, Selectable };
   Kind uiKind() const { return kind_; }
+  // Something this component draws or how it reacts may have changed: the draw list is rebuilt.
+  static void changed() { Object::noteWatchedChange(); }
 
  protected:
   explicit UiComponent(Kind kind) : kind_(kind) {}

@@ -11,7 +11,11 @@ constexpr glm::vec4 kFullUv{0.f, 0.f, 1.f, 1.f};
 glm::vec2 uvAt(const glm::vec4& uv, glm::vec2 n) { return {uv.x + (uv.z - uv.x) * n.x, uv.w + (uv.y - uv.w) * n.y}; }
 }  // namespace
 
-void UiImage::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
+void UiImage::setFillAmount(float amount) {
+  amount = std::clamp(amount, 0.f, 1.f);
+  if (amount != fillAmount_) changed();
+  fillAmount_ = amount;
+}
 
 void UiImage::setNativeSize() {
   if (sprite_) rectNode().setSizeDelta(sprite_->size());

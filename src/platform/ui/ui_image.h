@@ -18,24 +18,45 @@ class UiImage : public Graphic {
   UiImage() : Graphic(true) {}
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void setSprite(std::shared_ptr<Sprite> sprite) {
+    changed();
+    sprite_ = std::move(sprite);
+  }
   ImageType type() const { return type_; }
-  void setType(ImageType t) { type_ = t; }
+  void setType(ImageType t) {
+    changed();
+    type_ = t;
+  }
 
   FillMethod fillMethod() const { return fillMethod_; }
-  void setFillMethod(FillMethod m) { fillMethod_ = m; }
+  void setFillMethod(FillMethod m) {
+    changed();
+    fillMethod_ = m;
+  }
   FillOrigin fillOrigin() const { return fillOrigin_; }
-  void setFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+  void setFillOrigin(FillOrigin o) {
+    changed();
+    fillOrigin_ = o;
+  }
   bool fillClockwise() const { return fillClockwise_; }
-  void setFillClockwise(bool cw) { fillClockwise_ = cw; }
+  void setFillClockwise(bool cw) {
+    changed();
+    fillClockwise_ = cw;
+  }
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float amount);
 
   bool preserveAspect() const { return preserveAspect_; }
-  void setPreserveAspect(bool keep) { preserveAspect_ = keep; }
+  void setPreserveAspect(bool keep) {
+    changed();
+    preserveAspect_ = keep;
+  }
   // Sliced borders are the sprite's border pixels divided by this, in local units.
   float pixelsPerUnitMultiplier() const { return borderScale_; }
-  void setPixelsPerUnitMultiplier(float m) { borderScale_ = m > 0.f ? m : 1.f; }
+  void setPixelsPerUnitMultiplier(float m) {
+    changed();
+    borderScale_ = m > 0.f ? m : 1.f;
+  }
 
   // Sizes the node to the sprite's pixel size.
   void setNativeSize();

@@ -83,11 +83,30 @@ void UiSystem::setTextureStore(TextureStore* store) {
   // Ids of the old store mean nothing to the new one: textures upload again on their next draw.
   link_ = std::make_shared<TextureLink>();
   link_->store = store;
+  built_ = false;
 }
 
 void UiSystem::tick() { processInput(); }
 
-void UiSystem::render() { refresh(); }
+void UiSystem::render() {
+  const uint64_t changes = Object::watchedChanges();
+  const glm::vec2 screen = screenSize();
+  if (built_ && changes == builtChanges_ && screen == builtScreen_ && !pressChanged_) return;
+  // Taken before the pass: a change the pass itself makes is looked at again next frame.
+  builtChanges_ = changes;
+  builtScreen_ = screen;
+  pressChanged_ = false;
+  built_ = true;
+  ++rebuilds_;
+  refresh();
+}
+
+void UiSystem::setPress(Selectable* s, bool held, bool inside) {
+  if (s->held_ == held && s->inside_ == inside) return;
+  s->held_ = held;
+  s->inside_ = inside;
+  pressChanged_ = true;
+}
 
 void UiSystem::refresh() {
   // Root canvases by sort order; equal orders keep the order they were enabled in.
@@ -119,6 +138,7 @@ void UiSystem::refresh() {
 }
 
 void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh) {
+  object.watch();
   if (!object.activeInHierarchy()) return;
   RectNode* rect = nullptr;
   Group* group = nullptr;
@@ -217,10 +237,7 @@ Selectable* UiSystem::controlAt(glm::vec2 screen) const {
 }
 
 void UiSystem::release() {
-  if (Selectable* s = pressed_.get()) {
-    s->held_ = false;
-    s->inside_ = false;
-  }
+  if (Selectable* s = pressed_.get()) setPress(s, false, false);
   pressed_.reset();
   pressedFinger_ = -1;
 }
@@ -235,7 +252,7 @@ void UiSystem::processInput() {
       release();
     } else {
       const bool inside = hitControl(touch->position) == held;
-      held->inside_ = inside;
+      setPress(held, true, inside);
       if (touch->phase == TouchPhase::Moved && held->isInteractable()) held->pointerDrag(touch->position);
       if (touch->phase == TouchPhase::Ended) {
         release();
@@ -254,8 +271,7 @@ void UiSystem::processInput() {
   if (!s) return;
   pressed_ = s;
   pressedFinger_ = first.fingerId;
-  s->held_ = true;
-  s->inside_ = true;
+  setPress(s, true, true);
   s->pointerDown(first.position);
 }
 

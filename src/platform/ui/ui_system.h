@@ -3,7 +3,9 @@
 //  - feeds the first touch to the controls (tick): a press on a control and a release over the
 //    same control is a click; sliders follow the finger while held;
 //  - lays out every enabled root canvas, lowest sort order first, and rebuilds the draw list the
-//    renderer draws over the scene (render), reusing its buffers;
+//    renderer draws over the scene (render), reusing its buffers; only when something it drew
+//    may have changed: a UI setter, a node's placement, activity, children or components (the
+//    nodes it draws are watched objects), the screen size, or a control's pressed state;
 //  - answers Input::isOverUi: whether a raycast target lies under the finger in a visible part of
 //    the tree (not in a group at alpha 0 or one that lets touches through), as the common engines
 //    count it. Hit tests use the layout last drawn, which is what the player sees.
@@ -52,6 +54,8 @@ class UiSystem : public System {
   const UiDrawList& drawList() const { return list_; }
   // Changes exactly when the draw list's contents change.
   uint64_t drawListVersion() const { return version_; }
+  // How many frames rebuilt the draw list (the others found nothing changed).
+  uint64_t rebuildCount() const { return rebuilds_; }
 
   // Lays everything out and rebuilds the draw list now (render() does this every frame).
   void refresh();
@@ -82,6 +86,7 @@ class UiSystem : public System {
     Selectable* control = nullptr;
   };
   void visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh);
+  void setPress(Selectable* s, bool held, bool inside);
   const Hit* topHit(glm::vec2 screen) const;
   Selectable* hitControl(glm::vec2 screen) const;
   void processInput();
@@ -94,6 +99,12 @@ class UiSystem : public System {
   UiDrawList list_;
   UiDrawList scratch_;  // built here, then swapped into list_ when it differs
   uint64_t version_ = 0;
+  // What the draw list was built from.
+  bool built_ = false;
+  bool pressChanged_ = false;
+  uint64_t rebuilds_ = 0;
+  uint64_t builtChanges_ = 0;
+  glm::vec2 builtScreen_{0.f};
   std::vector<Canvas*> order_;
   std::vector<Hit> hits_;
   Ref<Selectable> pressed_;
