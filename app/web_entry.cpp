@@ -1,5 +1,6 @@
 #include "web_entry.h"
 
+#include "page_status.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/web/web_device.h"
 #include "platform/host/web/web_host.h"
@@ -16,7 +17,8 @@ int runWeb(const Options& options, eng::ServicesDef services) {
   loop.frameLimit = frameLimit(options);
   // Both live as long as the page: the browser calls the frames after main() has returned.
   auto* app = new Kelu::ZandorApp(Kelu::RunPlan{options.autoplay, options.seed, options.levels});
-  auto* host = new eng::WebHost(*app, std::move(loop));
+  auto* status = new PageStatusApp(*app, eng::publishPageStatus);
+  auto* host = new eng::WebHost(*status, std::move(loop));
   return host->start() ? 0 : 1;
 }
 

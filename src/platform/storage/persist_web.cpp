@@ -46,6 +46,10 @@ EM_JS(void, zandorMountStore, (const char* path), {
           }
         });
   };
+  // Leaving the page (a reload, a closed tab) also copies what was appended since.
+  if (typeof window != 'undefined')
+    window.addEventListener(
+        'pagehide', function() { s.flush(); });
 });
 
 EM_JS(int, zandorStoreReady, (), { return Module.zandorStore && Module.zandorStore.ready ? 1 : 0; });

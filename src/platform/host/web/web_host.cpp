@@ -37,6 +37,7 @@ EM_JS(int, zandorTakeBackGestures, (), {
 EM_JS(void, zandorPageMessage, (const char* text), {
   if (Module.zandorShowError) Module.zandorShowError(UTF8ToString(text));
 });
+EM_JS(void, zandorPublishStatus, (const char* json), { Module.zandorStatus = JSON.parse(UTF8ToString(json)); });
 EM_JS(void, zandorFirstFrameDrawn, (), {
   if (Module.zandorFirstFrame) Module.zandorFirstFrame();
 });
@@ -247,6 +248,8 @@ bool WebHost::Impl::tick(double nowMs) {
   renderer = nullptr;
   return EM_FALSE;
 }
+
+void publishPageStatus(const char* json) { zandorPublishStatus(json); }
 
 WebHost::WebHost(App& app, LoopOptions loop, WebOptions options)
     : impl_(std::make_unique<Impl>(app, std::move(loop), std::move(options))) {}

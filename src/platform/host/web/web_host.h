@@ -39,4 +39,7 @@ class WebHost {
   std::unique_ptr<Impl> impl_;
 };
 
+// Hands the page a JSON status of the game (Module.zandorStatus), for the page and its tests.
+void publishPageStatus(const char* json);
+
 }  // namespace eng
