@@ -19,7 +19,9 @@ add_library(nlohmann_json::nlohmann_json ALIAS zandor_web_headers)
 add_library(glm::glm ALIAS zandor_web_headers)
 
 # Exceptions are used (JSON parsing, routines), and emscripten turns them off by default.
-target_compile_options(zandor_options INTERFACE -fexceptions)
+# Its libc++ has coroutines only as <experimental/coroutine> (platform/base/coroutine.h), which
+# its clang calls deprecated; that is the toolchain's own matter, not the code's.
+target_compile_options(zandor_options INTERFACE -fexceptions $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 target_link_options(zandor_options INTERFACE -fexceptions)
 
 # What every web executable links with: WebGL 2 only, a growable heap, our own main loop.

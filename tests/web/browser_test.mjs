@@ -35,6 +35,25 @@ const dataFiles = () => page.evaluate(() => {
   return out;
 });
 
+// The data folder's files as IndexedDB holds them (emscripten's IDBFS: one database per mount,
+// one record per path).
+const storedFiles = () => page.evaluate(() => new Promise((done, fail) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const out = {};
+    const cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    cursor.onerror = () => fail(cursor.error);
+    cursor.onsuccess = () => {
+      const c = cursor.result;
+      if (!c) { open.result.close(); done(out); return; }
+      const name = String(c.key).replace(/^\/data\//, '');
+      if (c.value.contents && !name.endsWith('.jsonl')) out[name] = Array.from(c.value.contents).join(',');
+      c.continue();
+    };
+  };
+}));
+
 // Distinct colours and the share of near-black pixels in a screenshot, decoded by the browser.
 async function colours(png) {
   return page.evaluate(async (b64) => {
@@ -99,6 +118,10 @@ try {
   check(await storeSettled(), 'the saves reached IndexedDB');
   const before = await dataFiles();
   check('save.dat' in before && 'prefs.json' in before, `the save file and the preferences were written: ${Object.keys(before)}`);
+  // Already in IndexedDB itself, before anything makes the page leave (which copies once more).
+  const stored = await storedFiles();
+  check(stored['save.dat'] === before['save.dat'] && stored['prefs.json'] === before['prefs.json'],
+        'the save file and the preferences are in IndexedDB as soon as they were written');
   await page.reload();
   check(await homeShown(), 'the home screen comes up again after a reload');
   const after = await dataFiles();

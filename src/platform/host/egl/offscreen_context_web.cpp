@@ -8,10 +8,13 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int, int, std::string
   return nullptr;
 }
 
-OffscreenContext::~OffscreenContext() = default;
+OffscreenContext::~OffscreenContext() { destroyBuffers(); }
 bool OffscreenContext::makeCurrent() { return false; }
 bool OffscreenContext::resize(int, int) { return false; }
 bool OffscreenContext::createBuffers(int, int) { return false; }
-void OffscreenContext::destroyBuffers() {}
+void OffscreenContext::destroyBuffers() {
+  display_ = context_ = nullptr;
+  fbo_ = color_ = depth_ = 0;
+}
 
 }  // namespace eng

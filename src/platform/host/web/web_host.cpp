@@ -37,7 +37,12 @@ EM_JS(int, zandorTakeBackGestures, (), {
 EM_JS(void, zandorPageMessage, (const char* text), {
   if (Module.zandorShowError) Module.zandorShowError(UTF8ToString(text));
 });
-EM_JS(void, zandorPublishStatus, (const char* json), { Module.zandorStatus = JSON.parse(UTF8ToString(json)); });
+// The page's status of the game; the moment the home screen first shows is kept for the budgets.
+EM_JS(void, zandorPublishStatus, (const char* json), {
+  var status = JSON.parse(UTF8ToString(json));
+  Module.zandorStatus = status;
+  if (status.home && window.zandorTimes && !window.zandorTimes.home) window.zandorTimes.home = performance.now();
+});
 EM_JS(void, zandorFirstFrameDrawn, (), {
   if (Module.zandorFirstFrame) Module.zandorFirstFrame();
 });
