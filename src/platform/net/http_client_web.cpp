@@ -71,7 +71,7 @@ struct HttpClient::Impl {
       response.error = "timed out";
       return response;
     }
-    return failure(fetch->statusText[0] ? fetch->statusText : "no answer");
+    return failure("no answer (refused, unreachable or cut off)");
   }
 
   static void finished(emscripten_fetch_t* fetch, bool succeeded) {
