@@ -135,7 +135,39 @@ try {
   await page.goBack();
   check(await until(() => Module.zandorStatus.exit), "the browser's back gesture opens the exit popup");
   check(page.url().startsWith(site.url), 'the back gesture leaves the page where it is');
+
+  // Turned to landscape and back: the canvas follows the page, pixel for pixel.
+  const canvasFits = () => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return c.width === Math.round(r.width * devicePixelRatio) && c.height === Math.round(r.height * devicePixelRatio);
+  };
+  await page.setViewportSize({ width: 960, height: 540 });
+  check(await until(canvasFits), 'the canvas follows a turn to landscape');
+  await page.setViewportSize({ width: 540, height: 960 });
+  check(await until(canvasFits), 'and back to portrait');
+
+  // Offline, the page starts again from its offline cache.
+  check(await page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 'the offline cache is installed');
+  await context.setOffline(true);
+  await page.reload();
+  check(await homeShown(), 'without network the page starts again from the offline cache');
+  await context.setOffline(false);
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.join('; ') : ''}`);
+
+  // A browser without WebGL 2 gets a clear message instead of a broken page.
+  const bare = await phone(browser);
+  await bare.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const old = await bare.newPage();
+  await old.goto(site.url);
+  const text = await old.evaluate(() => document.getElementById('message').textContent);
+  check(/WebGL 2/.test(text), `without WebGL 2 the page says so: "${text}"`);
+  await bare.close();
 } finally {
   await browser.close();
   await site.close();

@@ -43,6 +43,12 @@ EM_JS(void, zandorPublishStatus, (const char* json), {
   Module.zandorStatus = status;
   if (status.home && window.zandorTimes && !window.zandorTimes.home) window.zandorTimes.home = performance.now();
 });
+// A whole number from the page's address (?msaa=0), or `fallback`.
+EM_JS(int, zandorQueryInt, (const char* name, int fallback), {
+  var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  var n = parseInt(value, 10);
+  return isNaN(n) ? fallback : n;
+});
 EM_JS(void, zandorFirstFrameDrawn, (), {
   if (Module.zandorFirstFrame) Module.zandorFirstFrame();
 });
@@ -256,8 +262,11 @@ bool WebHost::Impl::tick(double nowMs) {
 
 void publishPageStatus(const char* json) { zandorPublishStatus(json); }
 
-WebHost::WebHost(App& app, LoopOptions loop, WebOptions options)
-    : impl_(std::make_unique<Impl>(app, std::move(loop), std::move(options))) {}
+WebHost::WebHost(App& app, LoopOptions loop, WebOptions options) {
+  // The page's address may fix the multisampling: ?msaa=0 (off), ?msaa=4.
+  if (options.msaaSamples < 0) options.msaaSamples = zandorQueryInt("msaa", -1);
+  impl_ = std::make_unique<Impl>(app, std::move(loop), std::move(options));
+}
 
 WebHost::~WebHost() = default;
 

@@ -18,7 +18,7 @@ struct WebOptions {
   std::string canvas = "#canvas";
   std::string dataDirectory = "/data";  // kept on IndexedDB
   float maxPixelRatio = 2.f;            // phones at 3x would draw nine times the pixels of 1x
-  int msaaSamples = -1;                 // -1: chosen from the frame times
+  int msaaSamples = -1;                 // -1: the page's ?msaa=N, else chosen from the frame times
 };
 
 class WebHost {
