@@ -257,6 +257,8 @@ bool WebHost::Impl::tick(double nowMs) {
   loop->shutdown();
   storage::flushPersistent();
   renderer = nullptr;
+  // A page cannot close itself; the player chose to leave the game (the exit popup).
+  showPageMessage("Thanks for playing! Reload the page to play again.");
   return EM_FALSE;
 }
 
