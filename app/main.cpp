@@ -9,7 +9,11 @@
 #include "options.h"
 #include "platform/host/common/engine.h"
 #include "platform/host/headless/headless_host.h"
+#ifdef __EMSCRIPTEN__
+#include "web_entry.h"
+#else
 #include "platform/host/sdl/desktop_host.h"
+#endif
 #include "platform/services/desktop_ad_network.h"
 #include "platform/services/desktop_purchasing.h"
 #include "platform/services/desktop_remote_config.h"
@@ -37,6 +41,7 @@ eng::ServicesDef describeServices(const zandor::Options& options) {
   return services;
 }
 
+#ifndef __EMSCRIPTEN__
 // The game in a window: SDL events in, GLES frames out, sound on the default device.
 int runDesktop(const zandor::Options& options) {
   eng::WindowOptions window;
@@ -62,6 +67,7 @@ int runDesktop(const zandor::Options& options) {
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});
   return host.run(app, std::move(loop));
 }
+#endif
 
 }  // namespace
 
@@ -78,7 +84,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return zandor::runWeb(options, describeServices(options));
+#else
   if (!options.headless) return runDesktop(options);
+#endif
 
   eng::HeadlessOptions headless;
   headless.frames = zandor::frameLimit(options);

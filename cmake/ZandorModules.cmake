@@ -14,15 +14,26 @@ if(ZANDOR_SANITIZE)
   target_link_options(zandor_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# zandor_module(<target> DIRS <dir>... [DEPS <lib>...] [PRIVATE_DEPS <lib>...])
+# zandor_module(<target> DIRS <dir>... [DEPS <lib>...] [PRIVATE_DEPS <lib>...]
+#               [NATIVE_ONLY <file>...] [WEB_ONLY <file>...])
 # A static library made of every .cpp under the given directories (relative to src/).
-# Files are globbed so that a new source file needs no edit here.
+# Files are globbed so that a new source file needs no edit here. A backend for one kind of build
+# is named here (as under src/): NATIVE_ONLY files are left out of the web build (EMSCRIPTEN),
+# WEB_ONLY files out of every other.
 function(zandor_module target)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS;NATIVE_ONLY;WEB_ONLY" ${ARGN})
   set(sources)
   foreach(dir IN LISTS M_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  if(EMSCRIPTEN)
+    set(left_out ${M_NATIVE_ONLY})
+  else()
+    set(left_out ${M_WEB_ONLY})
+  endif()
+  foreach(file IN LISTS left_out)
+    list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/src/${file}")
   endforeach()
   if(NOT sources)
     # A module may still be empty while it is being written.

@@ -10,6 +10,7 @@
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"
 #include "gameplay/slicer.h"
+#include "platform/base/steady_math.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/object.h"
@@ -48,7 +49,7 @@ void Layer::Init(float radius) {
     const float angle = step * static_cast<float>(index % 2) * 0.5f + step * static_cast<float>(i) +
                         random.range(-fa.randomPosition, fa.randomPosition);
     const float rad = angle * std::numbers::pi_v<float> / 180.f;
-    fruit->transform().setLocalPosition({std::cos(rad) * radius, 0.f, std::sin(rad) * radius});
+    fruit->transform().setLocalPosition({eng::smath::cos(rad) * radius, 0.f, eng::smath::sin(rad) * radius});
     fruit->transform().setLocalEulerAngles({0.f, -angle, 0.f});
     childs[static_cast<std::size_t>(i)] = &fruit->transform();
   }
@@ -82,15 +83,19 @@ void Layer::Break() {
       eng::Object& o = fruit->gameObject();
       o.addComponent<eng::SphereCollider>()->setIsTrigger(true);
       auto* body = o.addComponent<eng::Rigidbody>();
-      body->addForce(p * 300.f + glm::vec3(static_cast<float>(random.range(-100, 100)), 150.f,
-                                           static_cast<float>(random.range(-100, 100))));
+      // One draw per statement: the compilers evaluate a call's arguments in different orders.
+      const int x = random.range(-100, 100);
+      const int z = random.range(-100, 100);
+      body->addForce(p * 300.f + glm::vec3(static_cast<float>(x), 150.f, static_cast<float>(z)));
     } else {
       const float speed = config ? config->ObjectFlyingSpeed : 6.f;
       const float upSpeed = config ? config->ObjectFlyingUpSpeed : 6.f;
       eng::Tweens::localMove(*fruit, glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f),
                              2.2f)
           .setId(static_cast<int64_t>(gameObject().instanceId()));
-      eng::Tweens::localRotateEuler(*fruit, random.onUnitSphere() * 46.f, random.range(0.5f, 1.5f));
+      const glm::vec3 turn = random.onUnitSphere() * 46.f;
+      const float seconds = random.range(0.5f, 1.5f);
+      eng::Tweens::localRotateEuler(*fruit, turn, seconds);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "gameplay/obstacle.h"
 #include "gameplay/pipe.h"
 #include "platform/base/log.h"
+#include "platform/base/steady_math.h"
 #include "platform/render/camera.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -61,7 +62,7 @@ void Level::Init() {
     const float e = camera->transform().localEulerAngles().x;
     const float f = camera->fieldOfView;
     const float z = camera->transform().localPosition().z;
-    offsetY = 0.6f - std::tan((e - f / 2.f) * std::numbers::pi_v<float> / 180.f) * std::abs(z);
+    offsetY = 0.6f - eng::smath::tan((e - f / 2.f) * std::numbers::pi_v<float> / 180.f) * std::abs(z);
   }
 }
 

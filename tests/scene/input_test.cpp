@@ -120,4 +120,25 @@ TEST(Random, ReproducibleRangesAndShapes) {
   EXPECT_NE(a.guid(), a.guid());
 }
 
+// Points take their coordinates in the order x, y, z from the stream, whatever order the compiler
+// evaluates a call's arguments in, so that every build makes the same points from a seed.
+TEST(Random, PointsDrawTheirCoordinatesInOrder) {
+  for (uint64_t seed : {1u, 7u, 12345u}) {
+    Random shapes(seed), plain(seed);
+    glm::vec3 expected;
+    do {
+      expected.x = plain.range(-1.f, 1.f);
+      expected.y = plain.range(-1.f, 1.f);
+      expected.z = plain.range(-1.f, 1.f);
+    } while (glm::dot(expected, expected) > 1.f);
+    EXPECT_EQ(shapes.insideUnitSphere(), expected) << "seed " << seed;
+    glm::vec2 flat;
+    do {
+      flat.x = plain.range(-1.f, 1.f);
+      flat.y = plain.range(-1.f, 1.f);
+    } while (glm::dot(flat, flat) > 1.f);
+    EXPECT_EQ(shapes.insideUnitCircle(), flat) << "seed " << seed;
+  }
+}
+
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -95,10 +95,21 @@ TEST_F(Prefs, ExtremeValuesSurviveTheFileBitForBit) {
   const float special[] = {0.0f,  -0.0f,        FLT_MIN, -FLT_MAX,   FLT_MAX, std::nextafter(0.0f, 1.0f),
                            1e20f, 123456792.0f, 0.1f,    1.0f / 3.0f};
   for (size_t i = 0; i < std::size(special); ++i) entries["special" + std::to_string(i)] = special[i];
+  // memcpy, not std::bit_cast: the web build's libc++ has none.
+  auto floatOf = [](uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  };
+  auto bitsOf = [](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+  };
   std::mt19937 rng(17);
   for (int i = 0; i < 2000; ++i) {
     float f;
-    do f = std::bit_cast<float>(static_cast<uint32_t>(rng()));
+    do f = floatOf(static_cast<uint32_t>(rng()));
     while (!std::isfinite(f));
     entries["random" + std::to_string(i)] = f;
   }
@@ -109,7 +120,7 @@ TEST_F(Prefs, ExtremeValuesSurviveTheFileBitForBit) {
     const auto& other = back->at(key);
     ASSERT_EQ(value.index(), other.index()) << key;
     if (const float* f = std::get_if<float>(&value))
-      EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(std::get<float>(other))) << key << " " << *f;
+      EXPECT_EQ(bitsOf(*f), bitsOf(std::get<float>(other))) << key << " " << *f;
     else
       EXPECT_EQ(std::get<int>(value), std::get<int>(other)) << key;
   }

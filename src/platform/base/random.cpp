@@ -45,9 +45,14 @@ int Random::range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>((r * span) >> 32));
 }
 
+// The draws are named one by one: the order in which a call's arguments are evaluated is up to the
+// compiler, and differs between the native one and the web one.
 glm::vec3 Random::insideUnitSphere() {
   for (;;) {
-    glm::vec3 p(range(-1.f, 1.f), range(-1.f, 1.f), range(-1.f, 1.f));
+    const float x = range(-1.f, 1.f);
+    const float y = range(-1.f, 1.f);
+    const float z = range(-1.f, 1.f);
+    const glm::vec3 p(x, y, z);
     if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
   }
 }
@@ -62,7 +67,9 @@ glm::vec3 Random::onUnitSphere() {
 
 glm::vec2 Random::insideUnitCircle() {
   for (;;) {
-    glm::vec2 p(range(-1.f, 1.f), range(-1.f, 1.f));
+    const float x = range(-1.f, 1.f);
+    const float y = range(-1.f, 1.f);
+    const glm::vec2 p(x, y);
     if (p.x * p.x + p.y * p.y <= 1.f) return p;
   }
 }

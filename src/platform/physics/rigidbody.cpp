@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/steady_math.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/transform.h"
 
@@ -57,7 +58,7 @@ void Rigidbody::integrate(float dt, glm::vec3 gravity) {
   Transform& t = transform();
   if (velocity_ != glm::vec3(0.f)) t.setPosition(t.position() + velocity_ * dt);
   const float speed = glm::length(angularVelocity_);
-  if (speed > 0.f) t.setRotation(glm::angleAxis(speed * dt, angularVelocity_ / speed) * t.rotation());
+  if (speed > 0.f) t.setRotation(smath::angleAxis(speed * dt, angularVelocity_ / speed) * t.rotation());
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/steady_math.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
@@ -66,7 +67,7 @@ glm::vec3 Camera::viewportToWorldPoint(glm::vec3 viewport) const {
   if (orthographic) {
     view = {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
   } else {
-    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float halfHeight = smath::tan(glm::radians(fieldOfView) * 0.5f);
     view = {nx * halfHeight * aspect() * viewport.z, ny * halfHeight * viewport.z, viewport.z};
   }
   return glm::vec3(cameraToWorldMatrix() * glm::vec4(view, 1.f));

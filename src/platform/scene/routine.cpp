@@ -6,33 +6,33 @@ namespace eng {
 
 using P = Routine::promise_type;
 
-std::suspend_always P::await_transform(NextFrame) {
+coro::suspend_always P::await_transform(NextFrame) {
   wait = Wait::Frame;
   yieldFrame = Runtime::current().time().frameCount();
   return {};
 }
 
-std::suspend_always P::await_transform(WaitForSeconds w) {
+coro::suspend_always P::await_transform(WaitForSeconds w) {
   wait = Wait::GameTime;
   resumeAt = Runtime::current().time().time() + w.seconds;
   yieldFrame = Runtime::current().time().frameCount();
   return {};
 }
 
-std::suspend_always P::await_transform(WaitForSecondsRealtime w) {
+coro::suspend_always P::await_transform(WaitForSecondsRealtime w) {
   wait = Wait::RealTime;
   resumeAt = Runtime::current().time().realtimeSinceStartup() + w.seconds;
   yieldFrame = Runtime::current().time().frameCount();
   return {};
 }
 
-std::suspend_always P::await_transform(WaitUntil w) {
+coro::suspend_always P::await_transform(WaitUntil w) {
   wait = Wait::Until;
   until = std::move(w.condition);
   return {};
 }
 
-std::suspend_always P::await_transform(Routine&& c) {
+coro::suspend_always P::await_transform(Routine&& c) {
   wait = Wait::Child;
   child = c.release();
   // The child runs at once up to its own first wait, as a started routine does.

@@ -3,11 +3,12 @@
 // uses co_await NextFrame{}, WaitForSeconds{s}, WaitForSecondsRealtime{s}, WaitUntil{pred} or
 // co_await another Routine. Component::startRoutine() runs it; the runtime resumes it after the
 // frame's update hooks.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/base/coroutine.h"
 
 namespace eng {
 
@@ -33,23 +34,23 @@ class Routine {
     long yieldFrame = 0;
     double resumeAt = 0.0;
     std::function<bool()> until;
-    std::coroutine_handle<promise_type> child;
+    coro::coroutine_handle<promise_type> child;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    std::suspend_always await_transform(NextFrame);
-    std::suspend_always await_transform(WaitForSeconds w);
-    std::suspend_always await_transform(WaitForSecondsRealtime w);
-    std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(Routine&& child);
+    coro::suspend_always await_transform(NextFrame);
+    coro::suspend_always await_transform(WaitForSeconds w);
+    coro::suspend_always await_transform(WaitForSecondsRealtime w);
+    coro::suspend_always await_transform(WaitUntil w);
+    coro::suspend_always await_transform(Routine&& child);
     ~promise_type();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

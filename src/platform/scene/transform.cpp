@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/base/steady_math.h"
 #include "platform/scene/object.h"
 
 namespace eng {
@@ -19,9 +20,9 @@ float wrap360(float degrees) {
 
 glm::quat quatFromEuler(glm::vec3 d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = smath::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = smath::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = smath::angleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;  // z first, then x, then y
 }
 
@@ -30,14 +31,14 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
   // glm is column-major: m[col][row]. For R = Ry * Rx * Rz, R(1,2) = -sin(x).
   auto at = [&](int row, int col) { return m[col][row]; };
   const float sx = std::clamp(-at(1, 2), -1.f, 1.f);
-  float x = std::asin(sx);
+  float x = smath::asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    y = smath::atan2(at(0, 2), at(2, 2));
+    z = smath::atan2(at(1, 0), at(1, 1));
   } else {
     // Gimbal lock: fold the roll into the yaw.
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = smath::atan2(-at(2, 0), at(0, 0));
     z = 0.f;
   }
   return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};

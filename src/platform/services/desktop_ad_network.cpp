@@ -1,7 +1,9 @@
 #include "platform/services/desktop_ad_network.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/scene/runtime.h"
@@ -16,10 +18,16 @@ const AdPlacement& rewardPlacement() {
   return placement;
 }
 
+// strtof rather than the floating-point from_chars, which the web build's libc++ lacks; the
+// game never changes the C locale, so the decimal point is always '.'.
 bool parseChance(std::string_view text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= 0.f && out <= 1.f;
+  // Only plain decimals, as from_chars reads them: no sign, blanks or hexadecimal.
+  if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(copy.c_str(), &end);
+  return errno == 0 && end == copy.c_str() + copy.size() && out >= 0.f && out <= 1.f;
 }
 
 }  // namespace

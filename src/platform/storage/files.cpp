@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/storage/persist.h"
+
 namespace eng::storage {
 namespace {
 
@@ -175,6 +177,7 @@ bool writeAtomic(const fs::path& file, std::span<const uint8_t> data) {
     return false;
   }
   syncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
+  onFileCommitted(file);
   return true;
 }
 

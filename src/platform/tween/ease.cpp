@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/steady_math.h"
+
 namespace eng {
 namespace {
 
@@ -45,9 +47,9 @@ float ease(Ease curve, float t) {
   if (t >= 1.f) return 1.f;
   switch (curve) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) / 2.f;
+    case Ease::InSine: return 1.f - smath::cos(t * kPi / 2.f);
+    case Ease::OutSine: return smath::sin(t * kPi / 2.f);
+    case Ease::InOutSine: return -(smath::cos(kPi * t) - 1.f) / 2.f;
     case Ease::InQuad: return inPow(t, 2);
     case Ease::OutQuad: return outPow(t, 2);
     case Ease::InOutQuad: return inOutPow(t, 2);
@@ -69,11 +71,11 @@ float ease(Ease curve, float t) {
     case Ease::InOutCirc:
       return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
                       : (std::sqrt(1.f - (-2.f * t + 2.f) * (-2.f * t + 2.f)) + 1.f) / 2.f;
-    case Ease::InElastic: return -std::pow(2.f, 10.f * t - 10.f) * std::sin((10.f * t - 10.75f) * kElastic);
-    case Ease::OutElastic: return std::pow(2.f, -10.f * t) * std::sin((10.f * t - 0.75f) * kElastic) + 1.f;
+    case Ease::InElastic: return -std::pow(2.f, 10.f * t - 10.f) * smath::sin((10.f * t - 10.75f) * kElastic);
+    case Ease::OutElastic: return std::pow(2.f, -10.f * t) * smath::sin((10.f * t - 0.75f) * kElastic) + 1.f;
     case Ease::InOutElastic:
-      return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * kElasticInOut)) / 2.f
-                      : std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * kElasticInOut) / 2.f + 1.f;
+      return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * smath::sin((20.f * t - 11.125f) * kElasticInOut)) / 2.f
+                      : std::pow(2.f, -20.f * t + 10.f) * smath::sin((20.f * t - 11.125f) * kElasticInOut) / 2.f + 1.f;
     case Ease::InBack: return (kBack + 1.f) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1.f;

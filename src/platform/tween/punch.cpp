@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/steady_math.h"
+
 namespace eng {
 
 int punchSwings(float vibrato, float duration) {
@@ -12,7 +14,7 @@ int punchSwings(float vibrato, float duration) {
 
 float punchOffset(float p, int swings, float elasticity) {
   if (p <= 0.f || p >= 1.f) return 0.f;
-  float wave = std::sin(std::numbers::pi_v<float> * static_cast<float>(swings) * p);
+  float wave = smath::sin(std::numbers::pi_v<float> * static_cast<float>(swings) * p);
   if (wave < 0.f) wave *= std::clamp(elasticity, 0.f, 1.f);
   return (1.f - p) * wave;
 }
