@@ -1,6 +1,7 @@
 #include "dev/frame_overlay.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -15,11 +16,13 @@ namespace {
 // nothing.
 constexpr std::size_t kLine = 16;
 
-template <class... Args>
-void Show(eng::Text* text, const char* format, Args... args) {
+__attribute__((format(printf, 2, 3))) void Show(eng::Text* text, const char* format, ...) {
   if (!text) return;
   char buffer[kLine];
-  const int n = std::snprintf(buffer, sizeof buffer, format, args...);
+  std::va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
   if (n < 0) return;
   const std::size_t length = std::min(static_cast<std::size_t>(n), sizeof buffer - 1);
   if (text->text().size() == length && text->text().compare(0, length, buffer, length) == 0) return;
