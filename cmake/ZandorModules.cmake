@@ -57,6 +57,11 @@ function(zandor_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zandor_options)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  if(NOT ZANDOR_FULL_TEST_DEBUG_INFO)
+    # Line tables are enough for a failure's or a sanitizer's stack trace, and full debug info
+    # of the test macros doubles the time a test file takes to build.
+    target_compile_options(test_${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
     "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
