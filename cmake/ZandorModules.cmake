@@ -46,6 +46,14 @@ function(zandor_module target)
   target_link_libraries(${target} PUBLIC zandor_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
+# Line tables are enough for a failure's or a sanitizer's stack trace, and full debug info of the
+# test macros doubles the time a test file takes to build.
+function(zandor_test_debug_info target)
+  if(NOT ZANDOR_FULL_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
+endfunction()
+
 # zandor_test(<name> LIBS <lib>...): tests/<name>/*.cpp as one GoogleTest program.
 function(zandor_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
@@ -57,11 +65,8 @@ function(zandor_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zandor_options)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  if(NOT ZANDOR_FULL_TEST_DEBUG_INFO)
-    # Line tables are enough for a failure's or a sanitizer's stack trace, and full debug info
-    # of the test macros doubles the time a test file takes to build.
-    target_compile_options(test_${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
-  endif()
+  zandor_test_debug_info(test_${name})
+  target_precompile_headers(test_${name} REUSE_FROM zandor_test_pch)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
     "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")

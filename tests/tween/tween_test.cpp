@@ -304,7 +304,9 @@ TEST_F(TweenTest, TweenMayKillItselfOrReplaceItsCallbacksFromInside) {
   EXPECT_EQ(p.completions, 0);
   EXPECT_EQ(replaced, 7);
   EXPECT_FALSE(counter.isActive());
-  EXPECT_EQ(lastText, std::string(64, '+') + "6");  // OutQuad: 2.3, 4.4, 6.1
+  std::string expected(64, '+');
+  expected += "6";  // OutQuad: 2.3, 4.4, 6.1 (appended: GCC 12 misreads a temporary's + as out of bounds)
+  EXPECT_EQ(lastText, expected);
 }
 
 TEST_F(TweenTest, OldHandleNeverReachesTheTweenThatReusedItsSlot) {
