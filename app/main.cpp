@@ -1,4 +1,5 @@
 // The game's entry point: the window by default, or the headless runner.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "zandor_app.h"
 #include "options.h"
 #include "platform/host/common/engine.h"
+#include "platform/host/common/frame_record.h"
 #include "platform/host/headless/headless_host.h"
 #ifdef __EMSCRIPTEN__
 #include "web_entry.h"
@@ -41,6 +43,45 @@ eng::ServicesDef describeServices(const zandor::Options& options) {
   return services;
 }
 
+// The run's outcome and its frame figures, as JSON at `path`; false (said) when it cannot be written.
+bool writeSummary(const zandor::Options& options, const Kelu::RunResult& r, const eng::FrameRecord& record,
+                  double wallSeconds) {
+  nlohmann::json coinChanges = nlohmann::json::object();
+  for (Kelu::CoinSource source : Kelu::CoinLedger::kSources)
+    coinChanges[Kelu::CoinLedger::Name(source)] = r.coinChanges.Of(source);
+  using eng::FrameRecord;
+  nlohmann::json summary = {
+      {"won", r.won},
+      {"lost", r.lost},
+      {"level", r.level},
+      {"score", r.score},
+      {"best_score", r.bestScore},
+      {"coins", r.coins},
+      {"coin_changes", coinChanges},
+      {"frames", static_cast<long>(record.frameMicros.size())},
+      {"wall_seconds", wallSeconds},
+      {"frame_us",
+       {{"median", record.frameMicrosAt(0.5)},
+        {"p95", record.frameMicrosAt(0.95)},
+        {"p99", record.frameMicrosAt(0.99)},
+        {"slowest", record.slowestFrameMicros()}}},
+      {"seed", options.seed},
+  };
+  if (!record.drawCalls.empty()) {
+    summary["draw_calls"] = {{"median", FrameRecord::percentile(record.drawCalls, 0.5)},
+                             {"max", FrameRecord::percentile(record.drawCalls, 1.0)}};
+    summary["triangles"] = {{"median", FrameRecord::percentile(record.triangles, 0.5)},
+                            {"max", FrameRecord::percentile(record.triangles, 1.0)}};
+  }
+  std::ofstream out(options.summary);
+  out << summary.dump(2) << "\n";
+  if (!out) {
+    std::fprintf(stderr, "zandor: cannot write the summary to %s\n", options.summary.c_str());
+    return false;
+  }
+  return true;
+}
+
 #ifndef __EMSCRIPTEN__
 // The game in a window: SDL events in, GLES frames out, sound on the default device.
 int runDesktop(const zandor::Options& options) {
@@ -65,7 +106,13 @@ int runDesktop(const zandor::Options& options) {
   loop.engine.services = describeServices(options);
   loop.frameLimit = zandor::frameLimit(options);
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});
-  return host.run(app, std::move(loop));
+  if (options.summary.empty()) return host.run(app, std::move(loop));
+  eng::FrameRecord record;
+  const auto start = std::chrono::steady_clock::now();
+  const int code = host.run(app, std::move(loop), &record);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!writeSummary(options, app.result(), record, wall)) return 1;
+  return code;
 }
 #endif
 
@@ -109,29 +156,10 @@ int main(int argc, char** argv) {
   eng::HeadlessReport report;
   const int code = host.run(app, &report);
   if (!options.summary.empty()) {
-    const Kelu::RunResult& r = app.result();
-    nlohmann::json coinChanges = nlohmann::json::object();
-    for (Kelu::CoinSource source : Kelu::CoinLedger::kSources)
-      coinChanges[Kelu::CoinLedger::Name(source)] = r.coinChanges.Of(source);
-    nlohmann::json summary = {
-        {"won", r.won},
-        {"lost", r.lost},
-        {"level", r.level},
-        {"score", r.score},
-        {"best_score", r.bestScore},
-        {"coins", r.coins},
-        {"coin_changes", coinChanges},
-        {"frames", report.frames},
-        {"wall_seconds", report.wallSeconds},
-        {"frame_us", {{"median", report.medianFrameMicros()}, {"p95", report.p95FrameMicros()}}},
-        {"seed", options.seed},
-    };
-    std::ofstream out(options.summary);
-    out << summary.dump(2) << "\n";
-    if (!out) {
-      std::fprintf(stderr, "zandor: cannot write the summary to %s\n", options.summary.c_str());
-      return 1;
-    }
+    eng::FrameRecord record;
+    record.frameMicros = std::move(report.frameMicros);
+    if (!writeSummary(options, app.result(), record, report.wallSeconds)) return 1;
+    report.frameMicros = std::move(record.frameMicros);
   }
   std::printf("zandor: ran %ld frames in %.3f s (median frame %.1f us)\n", report.frames, report.wallSeconds,
               report.medianFrameMicros());

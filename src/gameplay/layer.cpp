@@ -31,6 +31,10 @@ void Layer::Init(float radius) {
   const float arc = radius * 2.f * std::numbers::pi_v<float> / (scale * fa.objectSize);
   const int n = static_cast<int>(std::nearbyint(arc)) + fa.minAmount;  // halves go to the even neighbour
   numberObjectsPerRound = n;
+  if (childs.capacity() < static_cast<std::size_t>(RING_ROOM)) {
+    childs.reserve(RING_ROOM);
+    gameObject().reserveChildren(RING_ROOM);
+  }
   childs.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
   if (trigger) trigger->setRadius(radius);
 

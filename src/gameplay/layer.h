@@ -31,6 +31,10 @@ class Layer : public eng::Component {
 
   void onTriggerEnter(eng::Collider& other) override;
 
+  // Room a layer keeps for its ring (the widest designed ring holds 23 fruit), so a layer back
+  // from the pool for a wider ring than before does not allocate.
+  static constexpr int RING_ROOM = 40;
+
   std::vector<eng::Transform*> childs;
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 

@@ -60,6 +60,7 @@ void Pipe::Init(const PipeData& pipeData) {
   const int n = rowDistance > 0.f ? static_cast<int>(std::floor(room / rowDistance)) : 0;
   layers.clear();
   layers.reserve(std::max<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), 8));  // kept when reused
+  gameObject().reserveChildren(std::max(n, 8) + 8);  // the layers, the model, the trigger, the obstacle
   SetRadius();
 
   const eng::Prefab layerTemplate = level ? eng::Prefab() : eng::Runtime::current().resources().prefab("Layer");

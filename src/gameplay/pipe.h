@@ -32,6 +32,8 @@ class Pipe : public eng::Component {
   int Index() const { return index; }
   void SetIndex(int i) { index = i; }
   const std::vector<Layer*>& Layers() const { return layers; }
+  // The obstacle placed by the last Init (null for none), until it is handed over.
+  Obstacle* CurrentObstacle() const { return obstacle; }
   // The obstacle placed by the last Init, handed over when the pipe is reused.
   Obstacle* TakeObstacle() {
     Obstacle* o = obstacle;

@@ -4,7 +4,9 @@
 
 #include "content/templates/level_templates.h"
 #include "gameplay/obstacle.h"
+#include "platform/ui/paint_job.h"
 #include "play_field.h"
+#include "support/allocation_count.h"
 
 namespace {
 using namespace testing_play;
@@ -88,6 +90,27 @@ TEST_F(PoolTest, AReusedPipeAndCollarComeBackAsFreshCopies) {
     EXPECT_EQ(collar->gameObject().siblingIndex(), pipe->model->siblingIndex() + 1);
   }
   EXPECT_GT(collars, 0);
+}
+
+// Layers come back from the pool for rings wider than any they held before, and pipes for more
+// layers: once the column has met its widest pipe, none of that allocates.
+TEST_F(PoolTest, ReusedLayersAndPipesHoldTheWidestRingWithoutAllocating) {
+  // Nothing is drawn here: pictures are not painted beside the game, whose allocations would count.
+  struct NoPainting {
+    NoPainting() { eng::PaintJob::setPaintOnlyWhenTaken(true); }
+    ~NoPainting() { eng::PaintJob::setPaintOnlyWhenTaken(false); }
+  } noPainting;
+  Run({Plain(0.25f), Plain(0.25f), Plain(0.3f), Plain(0.25f), Plain(0.6f)}, 1);
+  auto played = [&](int seconds) {
+    for (int i = 0; i < seconds * 60 && g->InPlayState(); ++i) Frame();
+  };
+  played(15);
+  allocation_counting::allocations = 0;
+  allocation_counting::counting = true;
+  played(25);
+  allocation_counting::counting = false;
+  ASSERT_TRUE(g->InPlayState());
+  EXPECT_EQ(allocation_counting::allocations.load(), 0);
 }
 
 }  // namespace

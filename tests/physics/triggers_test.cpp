@@ -171,3 +171,42 @@ TEST_F(PhysicsTest, ColliderLeavingTheWorldEndsItsPairs) {
     EXPECT_EQ(world.colliderCount(), 0);
   }
 }
+
+TEST_F(PhysicsTest, LeavingColliderEndsOnlyItsOwnPairsInJoiningOrder) {
+  // The middle one pairs with one that joined before it and one after; the pair between those
+  // two lives on, and more leaves before the next step find only what is left.
+  Object* first = make("first", {200, 0, 0});
+  auto* a = first->addComponent<SphereCollider>();
+  Object* middle = make("middle", {200, 0, 0});
+  auto* m = middle->addComponent<SphereCollider>();
+  Object* last = make("last", {200, 0, 0});
+  auto* z = last->addComponent<SphereCollider>();
+  step();
+  take();
+  ASSERT_EQ(world.pairCount(), 3);
+
+  m->setEnabled(false);
+  EXPECT_EQ(take(), (Lines{"first exit middle", "middle exit first", "middle exit last", "last exit middle"}));
+  EXPECT_EQ(world.pairCount(), 1);
+  EXPECT_TRUE(world.isTouching(*a, *z));
+  EXPECT_FALSE(world.isTouching(*a, *m));
+
+  z->setEnabled(false);
+  EXPECT_EQ(take(), (Lines{"first exit last", "last exit first"}));
+  EXPECT_EQ(world.pairCount(), 0);
+  z->setEnabled(true);
+  step();
+  EXPECT_EQ(take(), (Lines{"first enter last", "last enter first"}));
+  step();
+  EXPECT_EQ(take(), (Lines{"first stay last", "last stay first"}));
+
+  m->setEnabled(true);
+  step();
+  a->setEnabled(false);
+  take();
+  EXPECT_EQ(world.pairCount(), 1);
+  EXPECT_TRUE(world.isTouching(*m, *z));
+  for (Object* o : {first, middle, last}) destroy(o);
+  step();
+  EXPECT_EQ(world.pairCount(), 0);
+}

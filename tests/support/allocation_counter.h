@@ -1,14 +1,10 @@
 #pragma once
 // Counts heap allocations while `counting` is on, by replacing the global operator new. Include it
 // in exactly one file of a test program (a second copy would define operator new twice).
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace allocation_counting {
-inline std::atomic<bool> counting{false};
-inline std::atomic<long> allocations{0};
-}  // namespace allocation_counting
+#include "support/allocation_count.h"
 
 // GCC takes the free() in these replacements for a mismatch with operator new.
 #pragma GCC diagnostic push

@@ -75,9 +75,10 @@ bool AutoplayBot::WantsWide(float& lateBy) {
         lateBy = late;
       }
     }
-    for (int i = 0; i < pipe->gameObject().childCount(); ++i) {
-      Obstacle* o = pipe->gameObject().child(i)->getComponent<Obstacle>();
-      if (!o || o->lose || !o->gameObject().activeInHierarchy()) continue;
+    // A pipe carries at most one obstacle, among its children; its place there keys the blunders.
+    if (Obstacle* o = pipe->CurrentObstacle();
+        o && !o->lose && o->gameObject().parent() == &pipe->gameObject() && o->gameObject().activeInHierarchy()) {
+      const int i = o->gameObject().siblingIndex();
       const float oy = o->transform().position().y;
       const float half = 0.1f * o->transform().lossyScale().y + 0.06f;
       if (o->ObstacleType == ObstacleType::InRing) {

@@ -63,6 +63,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   int proxy_ = -1;
   uint32_t proxyId_ = 0;
+  int pairCount_ = 0;  // live pairs of the world it is in
 };
 
 }  // namespace eng

@@ -28,6 +28,8 @@ PhysicsWorld::PhysicsWorld() {
   pairs_.reserve(1024);
   found_.reserve(1024);
   tested_.reserve(1024);
+  byHigher_.reserve(1024);
+  leaving_.reserve(64);
   events_.reserve(1024);
   urgent_.reserve(64);
 }
@@ -36,6 +38,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Proxy& p : proxies_) {
     p.collider->world_ = nullptr;
     p.collider->proxy_ = -1;
+    p.collider->pairCount_ = 0;
   }
   for (Rigidbody* b : bodies_) {
     b->world_ = nullptr;
@@ -63,6 +66,7 @@ void PhysicsWorld::addCollider(Collider* c) {
   c->world_ = this;
   c->proxy_ = static_cast<int>(proxies_.size());
   c->proxyId_ = nextProxyId_++;
+  c->pairCount_ = 0;
   if (nextProxyId_ == 0) nextProxyId_ = 1;
   proxies_.push_back(Proxy{c, &c->gameObject(), c->proxyId_, c->gameObject().layer(), c->isTrigger(), true, true});
 }
@@ -131,7 +135,7 @@ void PhysicsWorld::findPairs() {
   };
   std::size_t t = 0;
   for (const Pair& p : pairs_) {
-    if (!still(p)) continue;
+    if (!p.a || !still(p)) continue;
     while (t < tested_.size() && tested_[t].key < p.key) found_.push_back(tested_[t++]);
     found_.push_back(p);
     found_.back().announced = 0;
@@ -143,6 +147,10 @@ void PhysicsWorld::collectEvents() {
   events_.clear();
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found_.size()) {
+    if (i < pairs_.size() && !pairs_[i].a) {
+      ++i;  // its exit went when its collider left
+      continue;
+    }
     if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
       events_.push_back(Event{pairs_[i].a, pairs_[i].b, pairs_[i].key, EventKind::Exit});
       ++i;
@@ -156,14 +164,50 @@ void PhysicsWorld::collectEvents() {
       ++j;
     }
   }
+  countPairs(pairs_, -1);
+  countPairs(found_, +1);
   pairs_.swap(found_);
   found_.clear();
+  deadPairs_ = 0;
+  byHigherStale_ = true;
   departuresAtStep_ = departures_;
+}
+
+void PhysicsWorld::countPairs(const std::vector<Pair>& pairs, int delta) {
+  for (const Pair& p : pairs)
+    if (p.a) {
+      p.a->pairCount_ += delta;
+      p.b->pairCount_ += delta;
+    }
+}
+
+void PhysicsWorld::pairsOf(uint32_t id, int count, std::vector<uint32_t>& out) {
+  const uint64_t first = uint64_t(id) << 32, end = (uint64_t(id) + 1) << 32;
+  auto lower =
+      std::lower_bound(pairs_.begin(), pairs_.end(), first, [](const Pair& p, uint64_t k) { return p.key < k; });
+  int asLower = 0;
+  for (auto it = lower; it != pairs_.end() && it->key < end; ++it) asLower += it->a != nullptr;
+  // Pairs where it is the higher id have lower keys, so they come first.
+  if (count > asLower) {
+    if (byHigherStale_) {
+      byHigher_.clear();
+      for (std::size_t k = 0; k < pairs_.size(); ++k) byHigher_.push_back(((pairs_[k].key & 0xffffffffu) << 32) | k);
+      std::sort(byHigher_.begin(), byHigher_.end());
+      byHigherStale_ = false;
+    }
+    for (auto it = std::lower_bound(byHigher_.begin(), byHigher_.end(), first); it != byHigher_.end() && *it < end;
+         ++it) {
+      const auto k = static_cast<uint32_t>(*it & 0xffffffffu);
+      if (pairs_[k].a) out.push_back(k);
+    }
+  }
+  for (auto it = lower; it != pairs_.end() && it->key < end; ++it)
+    if (it->a) out.push_back(static_cast<uint32_t>(it - pairs_.begin()));
 }
 
 PhysicsWorld::Pair* PhysicsWorld::findPair(uint64_t key) {
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
-  return it != pairs_.end() && it->key == key ? &*it : nullptr;
+  return it != pairs_.end() && it->key == key && it->a ? &*it : nullptr;
 }
 
 const PhysicsWorld::Pair* PhysicsWorld::findPair(uint64_t key) const {

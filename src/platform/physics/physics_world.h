@@ -48,7 +48,7 @@ class PhysicsWorld final : public System {
   int colliderCount() const { return static_cast<int>(proxies_.size()); }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   // Pairs found overlapping by the last step (minus those that ended since).
-  int pairCount() const { return static_cast<int>(pairs_.size()); }
+  int pairCount() const { return static_cast<int>(pairs_.size()) - deadPairs_; }
   bool isTouching(const Collider& a, const Collider& b) const;
 
   // Registration, used by Collider and Rigidbody.
@@ -70,7 +70,7 @@ class PhysicsWorld final : public System {
   };
   struct Pair {
     uint64_t key;  // lower proxy id in the high half
-    Collider* a;
+    Collider* a;   // both null once a collider of the pair left the world (until the next step)
     Collider* b;
     uint8_t announced;  // bit 0: a's object has heard the enter, bit 1: b's
   };
@@ -100,6 +100,9 @@ class PhysicsWorld final : public System {
   bool stillValid(const Event& e) const;
   Pair* findPair(uint64_t key);
   const Pair* findPair(uint64_t key) const;
+  void countPairs(const std::vector<Pair>& pairs, int delta);
+  // Appends the indices in pairs_ of the live pairs of proxy `id`, in key order.
+  void pairsOf(uint32_t id, int count, std::vector<uint32_t>& out);
 
   static PhysicsWorld* current_;
   glm::vec3 gravity_{0.f, -9.81f, 0.f};
@@ -120,6 +123,13 @@ class PhysicsWorld final : public System {
   uint32_t departures_ = 0;        // colliders that left the world, ever
   uint32_t departuresAtStep_ = 0;  // ... when this step's pairs were settled
   EnterInProgress enter_;
+
+  int deadPairs_ = 0;  // pairs_ of colliders that left since the step
+  // (higher proxy id << 32 | index in pairs_), sorted: where a collider's pairs are when it is
+  // the pair's higher id; made when first needed after a step.
+  std::vector<uint64_t> byHigher_;
+  bool byHigherStale_ = true;
+  std::vector<uint32_t> leaving_;  // the pairs of the collider leaving the world
 };
 
 }  // namespace eng

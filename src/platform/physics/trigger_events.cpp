@@ -21,13 +21,23 @@ void PhysicsWorld::removeCollider(Collider* c, bool notify) {
   const Runtime* rt = Runtime::currentOrNull();
   notify = notify && rt && !rt->quitRequested();
   const std::size_t from = urgent_.size();
-  for (const Pair& p : pairs_) {
-    if ((p.a != c && p.b != c) || !notify || !p.announced) continue;
-    Event e{p.a, p.b, p.key, EventKind::Exit, p.announced};
-    if (enter_.key == p.key) e.reach[enter_.side] = enter_.component + 1;
-    urgent_.push_back(std::move(e));
+  // Only its own pairs are visited; they stay in place, marked gone, until the next step.
+  if (c->pairCount_ > 0) {
+    leaving_.clear();
+    pairsOf(c->proxyId_, c->pairCount_, leaving_);
+    for (const uint32_t k : leaving_) {
+      Pair& p = pairs_[k];
+      if (notify && p.announced) {
+        Event e{p.a, p.b, p.key, EventKind::Exit, p.announced};
+        if (enter_.key == p.key) e.reach[enter_.side] = enter_.component + 1;
+        urgent_.push_back(std::move(e));
+      }
+      (p.a == c ? p.b : p.a)->pairCount_ -= 1;
+      p.a = p.b = nullptr;
+      ++deadPairs_;
+    }
+    c->pairCount_ = 0;
   }
-  std::erase_if(pairs_, [c](const Pair& p) { return p.a == c || p.b == c; });
   if (!notify) return;
   // Exits of this step not yet delivered go now, while the collider is still whole.
   if (delivering_) {

@@ -39,6 +39,8 @@ class Object final : public Entity {
   Object* parent() const { return parent_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Object* child(int index) const { return children_[static_cast<std::size_t>(index)].get(); }
+  // Room for `count` children, so that pooled objects coming and going do not grow the list.
+  void reserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
   // Moves this object under `parent` (nullptr: a root of its scene). With worldPositionStays the
   // world pose is kept, otherwise the local values are.
   void setParent(Object* parent, bool worldPositionStays = true);

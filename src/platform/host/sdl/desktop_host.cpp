@@ -68,6 +68,7 @@ struct DesktopHost::Impl {
   SDL_GLContext context = nullptr;
   bool sdlStarted = false;
   Renderer* renderer = nullptr;
+  FrameRecord* record = nullptr;
   FingerSlots fingers;
   int mouseFinger = FingerSlots::kNone;
   bool minimised = false;
@@ -265,7 +266,7 @@ bool DesktopHost::screenshot(const std::string& path) {
   return ok;
 }
 
-int DesktopHost::run(App& app, LoopOptions options) {
+int DesktopHost::run(App& app, LoopOptions options, FrameRecord* record) {
   Impl& d = *impl_;
   if (!d.window) {
     log::error("Desktop host: the window is not open");
@@ -274,6 +275,8 @@ int DesktopHost::run(App& app, LoopOptions options) {
   const glm::ivec2 size = d.drawable();
   options.engine.screenWidth = size.x;
   options.engine.screenHeight = size.y;
+  if (record) record->reserve(options.frameLimit > 0 ? options.frameLimit : 1L << 16, true);
+  d.record = record;
   FrameLoop loop(app, std::move(options));
   std::string why;
   std::unique_ptr<Renderer> renderer = Renderer::create(renderTarget(), {}, &why);
@@ -289,6 +292,7 @@ int DesktopHost::run(App& app, LoopOptions options) {
   d.screenshotsTaken = 0;
   const int code = loop.run(*this);  // the renderer ends with the engine, while the context lives
   attachRenderer(nullptr);
+  d.record = nullptr;
   return code;
 }
 
@@ -329,6 +333,10 @@ void DesktopHost::present(Engine& engine, long frame) {
     runtime.quit();
 
   SDL_GL_SwapWindow(d.window);
+  if (d.record) {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - d.frameStart) / d.frequency;
+    d.record->add(static_cast<float>(spent * 1e6), d.renderer ? &d.renderer->stats() : nullptr);
+  }
 
   int target = runtime.time().targetFrameRate() > 0 ? runtime.time().targetFrameRate() : d.options.maxFps;
   if (d.options.fps >= 0) target = d.options.fps;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/common/frame_loop.h"
+#include "platform/host/common/frame_record.h"
 #include "platform/host/common/host.h"
 #include "platform/render/renderer.h"
 
@@ -62,8 +63,10 @@ class DesktopHost : private Host {
   // Runs `app` in the open window on a measured clock, its engine drawing to the window at the
   // window's size, until the app has finished, the player closed the window or the frame limit
   // was reached. Frames stop while the window is minimised or has lost focus. Returns the exit
-  // code (see FrameLoop; 1 also when the window is not open or nothing can be drawn).
-  int run(App& app, LoopOptions options);
+  // code (see FrameLoop; 1 also when the window is not open or nothing can be drawn). With a
+  // record, each frame's own time (its events, the frame, the drawing and the swap; not the wait
+  // of the frame cap) and its draw counters are appended to it.
+  int run(App& app, LoopOptions options, FrameRecord* record = nullptr);
 
   // Saves the current frame to `path` (before it is presented).
   bool screenshot(const std::string& path);
