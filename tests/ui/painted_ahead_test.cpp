@@ -82,4 +82,40 @@ TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
   EXPECT_EQ(paintings.load(), 1);
 }
 
+// The GPU keeps an uploaded picture; the CPU copy goes and a new store (a new GL context) gets
+// the same pixels painted again.
+TEST(PaintedAhead, UploadedPixelsAreLetGoAndPaintedAgainForANewStore) {
+  std::atomic<int> paintings{0};
+  auto sprite = Sprite::paintedAhead(2, 2, [&paintings] {
+    ++paintings;
+    return Opaque(120);
+  });
+  Texture& texture = sprite->texture();
+  auto first = std::make_shared<PixelStore>();
+  auto firstLink = std::make_shared<TextureLink>(TextureLink{first.get()});
+  EXPECT_EQ(texture.idFor(firstLink), 7u);
+  EXPECT_EQ(texture.idFor(firstLink), 7u);
+  EXPECT_EQ(first->received, Opaque(120).rgba);
+  EXPECT_EQ(texture.heldBytes(), 0u);
+  EXPECT_EQ(paintings.load(), 1);
+
+  auto second = std::make_shared<PixelStore>();
+  auto secondLink = std::make_shared<TextureLink>(TextureLink{second.get()});
+  EXPECT_EQ(texture.idFor(secondLink), 7u);
+  EXPECT_EQ(second->received, Opaque(120).rgba);
+  EXPECT_EQ(texture.heldBytes(), 0u);
+  EXPECT_EQ(texture.pixels(), Opaque(120).rgba);
+  EXPECT_EQ(paintings.load(), 3);
+}
+
+// Without a source to make them again (a video frame, a bitmap handed over) the pixels stay.
+TEST(PaintedAhead, APictureWithoutASourceKeepsItsPixels) {
+  auto sprite = Sprite::fromBitmap(Opaque(5));
+  auto store = std::make_shared<PixelStore>();
+  auto link = std::make_shared<TextureLink>(TextureLink{store.get()});
+  sprite->texture().idFor(link);
+  EXPECT_EQ(sprite->texture().heldBytes(), Opaque(5).rgba.size());
+  EXPECT_EQ(sprite->texture().pixels(), Opaque(5).rgba);
+}
+
 }  // namespace

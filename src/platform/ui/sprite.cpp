@@ -38,12 +38,15 @@ std::shared_ptr<Sprite> Sprite::fromBitmap(Bitmap bitmap, glm::vec4 border) {
 }
 
 std::shared_ptr<Sprite> Sprite::paintedAhead(int width, int height, std::function<Bitmap()> paint, glm::vec4 border) {
-  auto painting = PaintJob::start([paint = std::move(paint)] {
+  // The painting and a later repaint (the pixels are let go once uploaded) share one paint; the
+  // repaint only ever runs after the painting has been taken.
+  auto bled = std::make_shared<const std::function<Bitmap()>>([paint = std::move(paint)] {
     Bitmap bitmap = paint();
     raster::bleedEdges(bitmap);
     return bitmap;
   });
-  auto texture = std::make_shared<Texture>(width, height, std::move(painting));
+  auto painting = PaintJob::start([bled] { return (*bled)(); });
+  auto texture = std::make_shared<Texture>(width, height, std::move(painting), [bled] { return (*bled)(); });
   return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, width, height), border);
 }
 
@@ -63,8 +66,18 @@ std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
     log::error("Sprite not found: " + path);
   else if (!decodePng(bytes.data(), bytes.size(), bitmap))
     log::error("Sprite is not a readable image: " + path);
-  else
+  else {
     sprite = fromBitmap(std::move(bitmap));
+    // Once uploaded the pixels go; the file is read again if they are needed.
+    sprite->texture().setSource([file, path] {
+      std::vector<uint8_t> again;
+      Bitmap decoded;
+      if (!readFile(file, again) || !decodePng(again.data(), again.size(), decoded))
+        log::error("Sprite could not be read again: " + path);
+      raster::bleedEdges(decoded);
+      return decoded;
+    });
+  }
   sprites.emplace(key, sprite);  // a miss is remembered too, so it is logged once
   return sprite;
 }

@@ -8,19 +8,31 @@ namespace eng {
 Texture::Texture(int width, int height, TextureFormat format, std::vector<uint8_t> pixels)
     : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
 
-Texture::Texture(int width, int height, std::shared_ptr<PaintJob> painting)
-    : width_(width), height_(height), format_(TextureFormat::Rgba8), painting_(std::move(painting)) {}
+Texture::Texture(int width, int height, std::shared_ptr<PaintJob> painting, Source source)
+    : width_(width),
+      height_(height),
+      format_(TextureFormat::Rgba8),
+      painting_(std::move(painting)),
+      source_(std::move(source)) {}
 
 void Texture::settle() const {
-  if (!painting_) return;
-  Bitmap painted = painting_->take();
-  painting_.reset();
+  if (painting_) {
+    Bitmap painted = painting_->take();
+    painting_.reset();
+    adopt(std::move(painted));
+  } else if (letGo_) {
+    letGo_ = false;
+    adopt(source_());
+  }
+}
+
+void Texture::adopt(Bitmap made) const {
   const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-  if (painted.rgba.size() == size) {
-    pixels_ = std::move(painted.rgba);
+  if (made.rgba.size() == size) {
+    pixels_ = std::move(made.rgba);
     return;
   }
-  log::error("Texture: a painting came out " + std::to_string(painted.width) + "x" + std::to_string(painted.height) +
+  log::error("Texture: a painting came out " + std::to_string(made.width) + "x" + std::to_string(made.height) +
              ", not " + std::to_string(width_) + "x" + std::to_string(height_));
   pixels_.assign(size, 0);
 }
@@ -31,9 +43,11 @@ Texture::~Texture() {
 
 TextureId Texture::idFor(const std::shared_ptr<TextureLink>& link) {
   if (!link || !link->store) return kWhiteTexture;
-  if (link->store->needsPixels()) settle();
-  if (link_.lock() == link && id_ != kWhiteTexture) {
-    if (!dirty_) return id_;
+  const bool current = link_.lock() == link && id_ != kWhiteTexture;
+  if (current && !dirty_) return id_;
+  const bool drawing = link->store->needsPixels();
+  if (drawing) settle();
+  if (current) {
     if (format_ == TextureFormat::Alpha8) {
       link->store->updateAlpha(id_, width_, height_, pixels_.data());
       dirty_ = false;
@@ -46,6 +60,11 @@ TextureId Texture::idFor(const std::shared_ptr<TextureLink>& link) {
                                          : link->store->createRgba(width_, height_, pixels_.data());
   link_ = link;
   dirty_ = false;
+  // The GPU has them now; the source makes them again if they are ever needed.
+  if (drawing && source_ && format_ == TextureFormat::Rgba8) {
+    std::vector<uint8_t>().swap(pixels_);
+    letGo_ = true;
+  }
   return id_;
 }
 

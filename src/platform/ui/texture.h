@@ -1,14 +1,18 @@
 #pragma once
 // Pixels kept on the CPU side and handed to the renderer's texture store when first drawn.
-// The pixels stay, so a new store (a lost GL context, a new renderer) gets them again; a texture
-// that goes away frees its id in the store that made it, if that store is still in use.
+// A texture with a source (a painting's paint, a file's decode) lets its pixels go once a store
+// that draws has them, and makes them again from the source for whatever needs them next (a new
+// store after a lost GL context, a read of the pixels); one without a source keeps its pixels.
+// A texture that goes away frees its id in the store that made it, if that store is still in use.
 // A texture may be made before its pixels, while a PaintJob paints them: whatever reads the
 // pixels first (a draw, pixels()) waits for them, so a run that never draws never waits.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/render/ui_draw_list.h"
+#include "platform/ui/raster.h"
 
 namespace eng {
 
@@ -23,9 +27,12 @@ class PaintJob;
 
 class Texture {
  public:
+  // Makes the RGBA pixels again, the same each time (a bitmap of the texture's size).
+  using Source = std::function<Bitmap()>;
+
   Texture(int width, int height, TextureFormat format, std::vector<uint8_t> pixels);
   // An RGBA texture whose pixels `painting` makes (a bitmap of exactly this size).
-  Texture(int width, int height, std::shared_ptr<PaintJob> painting);
+  Texture(int width, int height, std::shared_ptr<PaintJob> painting, Source source = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -43,6 +50,10 @@ class Texture {
     return pixels_;
   }
   void markDirty() { dirty_ = true; }
+  // RGBA textures only: from now on the pixels may be let go once uploaded.
+  void setSource(Source source) { source_ = std::move(source); }
+  // Bytes of pixels held on the CPU side now.
+  std::size_t heldBytes() const { return pixels_.size(); }
 
   // The id in the linked store, created or refreshed as needed; kWhiteTexture without a store.
   TextureId idFor(const std::shared_ptr<TextureLink>& link);
@@ -51,10 +62,13 @@ class Texture {
   int width_;
   int height_;
   TextureFormat format_;
-  void settle() const;  // takes the painted pixels over, waiting for them
+  void settle() const;  // takes the painted pixels over, waiting for them, or makes them again
+  void adopt(Bitmap made) const;
 
   mutable std::vector<uint8_t> pixels_;
   mutable std::shared_ptr<PaintJob> painting_;
+  Source source_;
+  mutable bool letGo_ = false;  // the pixels were dropped after an upload
   TextureId id_ = kWhiteTexture;
   std::weak_ptr<TextureLink> link_;
   bool dirty_ = false;
