@@ -132,13 +132,7 @@ void BuildSettingsScene(eng::Scene&) {
   ui::MakeButton(c, "MoreButton", "MORE", ui::kBlue, ui::kBottom, {0.f, 100.f}, {360.f, 120.f},
                  [drawer] { drawer->Toggle(); });
 
-  auto* flight = root->addComponent<PopupFlyingAnimation>();
-  flight->popup = screen;
-  flight->target = body;
-  flight->from = {0.f, -1900.f};
-  flight->to = {0.f, 0.f};
-  flight->duration = 0.35f;
-  screen->animation = flight;
+  AddPopupFlight(*root, *screen, *body);
   root->setActive(true);
 }
 
