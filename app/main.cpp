@@ -155,12 +155,7 @@ int main(int argc, char** argv) {
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;
   const int code = host.run(app, &report);
-  if (!options.summary.empty()) {
-    eng::FrameRecord record;
-    record.frameMicros = std::move(report.frameMicros);
-    if (!writeSummary(options, app.result(), record, report.wallSeconds)) return 1;
-    report.frameMicros = std::move(record.frameMicros);
-  }
+  if (!options.summary.empty() && !writeSummary(options, app.result(), report.record, report.wallSeconds)) return 1;
   std::printf("zandor: ran %ld frames in %.3f s (median frame %.1f us)\n", report.frames, report.wallSeconds,
               report.medianFrameMicros());
   return code;

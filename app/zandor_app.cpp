@@ -120,9 +120,10 @@ void ZandorApp::afterFrame(eng::Runtime& runtime) {
   if (!g) return;
   currentWon_ = currentWon_ || g->InWinState();
   lastLosing_ = g->InLoseState();
-  // From the first play frame on, so that the start-up does not share the cores with them.
-  if (!completePicturesAsked_ && g->InPlayState()) {
-    completePicturesAsked_ = true;
+  // At each level's first play frame (so that the start-up does not share the cores with them):
+  // what the complete screen after this level shows depends on the rows and offers of now.
+  if (picturesAskedFor_ != id && g->InPlayState()) {
+    picturesAskedFor_ = id;
     PaintCompletePicturesAhead();
   }
 }

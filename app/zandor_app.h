@@ -53,8 +53,8 @@ class ZandorApp : public eng::App {
   int current_ = 0;
   bool currentWon_ = false;
   bool lastLosing_ = false;
-  bool developerShown_ = false;         // the developer tools are wanted (--developer or the key chord)
-  bool completePicturesAsked_ = false;  // painted ahead from the first play frame on
+  bool developerShown_ = false;  // the developer tools are wanted (--developer or the key chord)
+  int picturesAskedFor_ = 0;     // the controller whose level start asked for the complete screen's pictures
 };
 
 }  // namespace Kelu

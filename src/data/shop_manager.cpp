@@ -69,10 +69,11 @@ const CharacterSkin* ShopManager::GetCharacterSkin(const std::string& id) const 
 
 bool ShopManager::HasCharacterSkin(const std::string& id) const { return GetCharacterSkin(id) != nullptr; }
 
-const CharacterSkin* ShopManager::UnlockableSkin() const {
+const CharacterSkin* ShopManager::UnlockableSkin() const { return UnlockableSkin(PlayerCoins()); }
+
+const CharacterSkin* ShopManager::UnlockableSkin(int coins) const {
   const Profile* profile = KELU_NEED(Profile);
   if (!profile) return nullptr;
-  const int coins = profile->CoinAmount();
   return first(CharacterSkins(), [&](const CharacterSkin& skin) {
     return skin.price < coins && !profile->CharacterSkinOwned(skin.id) && !profile->ShownInComplete(skin.id);
   });
@@ -111,8 +112,9 @@ const CharacterSkin* ShopManager::GetNearCharacter(int level) const {
 
 const FruitItem* ShopManager::GetFruit(const std::string& id) const { return byIdOrFirst(Fruits(), id); }
 
-const FruitItem* ShopManager::UnlockableFruit() const {
-  const int level = PlayerLevel();
+const FruitItem* ShopManager::UnlockableFruit() const { return UnlockableFruit(PlayerLevel()); }
+
+const FruitItem* ShopManager::UnlockableFruit(int level) const {
   return first(Fruits(), [&](const FruitItem& fruit) { return fruit.levelToUnlock == level; });
 }
 

@@ -21,8 +21,10 @@ class ShopManager : public Singleton<ShopManager> {
   // The skin with this id, else the first skin; null only for a catalogue without skins.
   const CharacterSkin* GetCharacterSkin(const std::string& id) const;
   bool HasCharacterSkin(const std::string& id) const;
-  // First skin cheaper than the player's coins (strictly), neither owned nor offered yet.
+  // First skin cheaper than the player's coins (strictly), neither owned nor offered yet; or
+  // cheaper than `coins`, for the coins the player is about to have.
   const CharacterSkin* UnlockableSkin() const;
+  const CharacterSkin* UnlockableSkin(int coins) const;
   int UnlockableSkinCount() const;
   const CharacterSkin* GetItemByLevel(int level) const;
   const CharacterSkin* GetNextCharacter() const;  // unlocks at the player's level + 1
@@ -32,8 +34,9 @@ class ShopManager : public Singleton<ShopManager> {
 
   // The fruit with this id, else the first fruit; null only for a catalogue without fruits.
   const FruitItem* GetFruit(const std::string& id) const;
-  // First fruit unlocking exactly at the player's level, owned or not.
+  // First fruit unlocking exactly at the player's level (or at `level`), owned or not.
   const FruitItem* UnlockableFruit() const;
+  const FruitItem* UnlockableFruit(int level) const;
   // Fruits not owned whose unlock level the player has reached.
   int UnlockableFruitCount() const;
 

@@ -461,5 +461,87 @@ TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
   EXPECT_EQ(shown, ahead);
 }
 
+// Every catalogue picture the screen shows, from its opening to the unlock page, was asked for
+// (and so started painting beside the game) at least a second before it first showed: the frame
+// that shows it never waits for a painting.
+struct AheadCase {
+  const char* name;
+  std::vector<FruitStack> rows;  // in the box before the level, from an earlier run
+  int coins;
+  int level;            // the level played; the win moves it on
+  const char* offered;  // the unlock page's picture
+};
+
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
+
+class PicturesAheadTest : public CompleteTest, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(PicturesAheadTest, EveryCataloguePictureWasAskedForBeforeItShows) {
+  const AheadCase& c = GetParam();
+  Kelu::ShopData* shop = Kelu::ShopManager::Instance()->data;
+  shop->characterSkins = {kRing, kSaw};
+  shop->fruits = {kApple, kLemon, Kelu::FruitItem("kiwi", 0, "fruit_kiwi", 0, 3),
+                  Kelu::FruitItem("grape", 0, "fruit_grape", 0, 4)};
+  profile->SetCoinAmount(c.coins);
+  *profile->Stacks() = c.rows;
+  profile->SetLevel(c.level);
+  gameplay = StartLevel();
+  Kelu::PaintCompletePicturesAhead();  // as at the level's first play frame
+
+  std::vector<std::string> paths;
+  for (const auto& skin : shop->characterSkins) paths.push_back("Sprites/" + skin.image);
+  for (const auto& fruit : shop->fruits)
+    for (const char* kind : {"Sprites/fruit_", "Sprites/basket_"}) paths.push_back(kind + fruit.id);
+  eng::Resources& resources = rt().resources();
+  std::map<std::string, double> askedAt, shownAt;
+  auto look = [&] {
+    for (const std::string& path : paths)
+      if (!askedAt.count(path) && resources.assetIfMade<eng::Sprite>(path)) askedAt[path] = Now();
+    std::vector<eng::UiImage*> images;
+    if (const auto* screen = manager->GetLoadedScene(SceneID::Complete))
+      screen->gameObject().getComponentsInChildren<eng::UiImage>(images, true);
+    for (const eng::UiImage* image : images)
+      for (const std::string& path : paths)
+        if (Shown(image) && image->sprite() && image->sprite() == resources.assetIfMade<eng::Sprite>(path) &&
+            !shownAt.count(path))
+          shownAt[path] = Now();
+  };
+  look();
+  RunFor(2.0);  // the level is played
+
+  gameplay->SetLayerCount(20);
+  profile->SetLevel(c.level + 1);
+  UIComplete* s = Open<UIComplete>(SceneID::Complete);
+  ASSERT_NE(s, nullptr);
+  const eng::Ref<UIComplete> screen(s);
+  for (int i = 0; i < 12 * 60 && screen && !Shown(s->unlockPage.get()); ++i) {
+    if (Shown(s->sellButton.get())) {
+      Tap(*s->sellButton);
+      Tap(*s->nextButton);  // no video: the sale's coins only
+    }
+    Frame();
+    look();
+  }
+  ASSERT_TRUE(screen && Shown(s->unlockPage.get())) << "the unlock page never opened";
+  Frame();
+  look();
+
+  EXPECT_TRUE(shownAt.count(std::string("Sprites/") + c.offered)) << "the page shows " << c.offered;
+  for (const auto& [path, when] : shownAt) {
+    ASSERT_TRUE(askedAt.count(path)) << path;
+    EXPECT_LE(askedAt[path], when - 1.0) << path << " was asked for at " << askedAt[path] << " s, shown at " << when;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, PicturesAheadTest,
+                         ::testing::Values(
+                             // The rows' fruit are on the screen's first frame; the skin the coins buy is offered.
+                             AheadCase{"RowsOfAnEarlierRunAndASkin", {{"kiwi", 30}}, 300, 2, "slicer_saw"},
+                             // The win reaches the level that unlocks the lemon.
+                             AheadCase{"TheFruitOfTheNextLevel", {}, 0, 2, "fruit_lemon"},
+                             // Only the coins of the sold box buy the skin.
+                             AheadCase{"ASkinTheSoldBoxPaysFor", {{"kiwi", 40}, {"grape", 45}}, 200, 5, "slicer_saw"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace screentest

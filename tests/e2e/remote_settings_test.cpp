@@ -79,7 +79,8 @@ class RemoteSettingsRun : public ::testing::Test {
     eng::HeadlessReport report;
     EXPECT_EQ(host.run(app, &report), 0);
     run.result = app.result();
-    for (double micros : report.frameMicros) run.longestFrameSeconds = std::max(run.longestFrameSeconds, micros / 1e6);
+    for (double micros : report.record.frameMicros)
+      run.longestFrameSeconds = std::max(run.longestFrameSeconds, micros / 1e6);
     run.analytics = ReadAll(data / "analytics.jsonl");
     std::istringstream lines(run.analytics);
     for (std::string line; std::getline(lines, line);) {

@@ -78,7 +78,8 @@ TEST(HeadlessHost, RunsFixedStepsReproduciblyAndStopsWhenTheGameIsDone) {
   eng::HeadlessReport report;
   EXPECT_EQ(eng::HeadlessHost(options).run(a, &report), 0);
   EXPECT_EQ(report.frames, 30);
-  EXPECT_EQ(report.frameMicros.size(), 30u);
+  EXPECT_EQ(report.record.frameMicros.size(), 30u);
+  EXPECT_TRUE(report.record.drawCalls.empty()) << "nothing was drawn";
   EXPECT_NEAR(a.times.back(), 1.5, 1e-6);
   eng::HeadlessHost(options).run(b);
   EXPECT_EQ(a.values, b.values);

@@ -14,6 +14,7 @@
 
 #include "platform/base/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/persist.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,7 +24,8 @@ using eng::storage::FileWriter;
 using Writes = std::vector<std::pair<std::string, std::string>>;  // file name, content
 
 // Stands in for the disk: fails a file's first tries as told, holds the very first write until
-// released, so that a test can queue more behind it, and remembers what it committed.
+// released, so that a test can queue more behind it, remembers what it committed and commits it
+// with writeAtomic.
 class Disk {
  public:
   explicit Disk(std::map<std::string, int> failures = {}) : failures_(std::move(failures)) {}
@@ -39,7 +41,7 @@ class Disk {
       return false;
     }
     committed_.emplace_back(file.filename(), std::string(content));
-    return true;
+    return eng::storage::writeAtomic(file, content);
   }
   void waitForFirstWrite() {
     std::unique_lock lock(mutex_);
@@ -77,7 +79,9 @@ Counts CountLog(const std::vector<eng::log::Level>& levels) {
   return c;
 }
 
-TEST(FileWriter, WritesPiledUpBehindASlowOneCoalesceRetryAndReport) {
+class FileWriterOnDisk : public TempDirTest {};
+
+TEST_F(FileWriterOnDisk, WritesPiledUpBehindASlowOneCoalesceRetryAndReport) {
   const struct {
     const char* name;
     std::map<std::string, int> failures;
@@ -119,38 +123,42 @@ TEST(FileWriter, WritesPiledUpBehindASlowOneCoalesceRetryAndReport) {
        1,
        0},
   };
+  int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const fs::path dir = dir_ / std::to_string(index++);
+    fs::create_directory(dir);
     std::vector<eng::log::Level> levels;
     eng::log::setSink([&](eng::log::Level level, std::string_view) { levels.push_back(level); });
+    // What the file holds when its commit is reported: the new content only once it was renamed
+    // into place.
+    Writes reported;
+    eng::storage::watchCommits([&](const fs::path& f) {
+      if (f.parent_path() == dir) reported.emplace_back(f.filename(), eng::storage::readText(f).value_or("(none)"));
+    });
     Disk disk(c.failures);
-    std::vector<std::string> hooked;
     {
       FileWriter writer(
           FileWriter::Options{.threaded = true,
                               .attempts = c.attempts,
                               .retryPause = c.pause,
                               .write = [&](const fs::path& f, std::string_view s) { return disk.write(f, s); }});
-      writer.setCommitHook([&](const fs::path& f) { hooked.push_back(f.filename()); });
-      writer.write("dir/a", std::string("1"));
+      writer.write(dir / "a", std::string("1"));
       disk.waitForFirstWrite();
-      for (const auto& [file, content] : c.behind) writer.write("dir/" + file, content);
+      for (const auto& [file, content] : c.behind) writer.write(dir / file, content);
       disk.release();
       EXPECT_EQ(writer.flush(), c.flushOk);
       EXPECT_TRUE(writer.flush()) << "a flush reports only what was given up since the last one";
     }
+    eng::storage::watchCommits(nullptr);
     eng::log::setSink(nullptr);
     EXPECT_EQ(disk.committed(), c.committed);
-    std::vector<std::string> committedFiles;
-    for (const auto& w : c.committed) committedFiles.push_back(w.first);
-    EXPECT_EQ(hooked, committedFiles) << "the hook follows each committed file";
+    EXPECT_EQ(reported, c.committed) << "each committed file is reported once it is whole in place";
     const Counts logged = CountLog(levels);
     EXPECT_EQ(logged.warnings, c.warnings);
     EXPECT_EQ(logged.errors, c.errors);
   }
 }
-
-class FileWriterOnDisk : public TempDirTest {};
 
 TEST_F(FileWriterOnDisk, TheEndOfTheWriterFinishesWhatWasQueued) {
   {

@@ -52,6 +52,21 @@ TEST_F(TweenTest, SteadyPlayReusesPooledTweensWithoutAllocating) {
   EXPECT_EQ(c.done, 240);
 }
 
+TEST_F(TweenTest, ReachingTheGamesPeakOfLiveTweensForTheFirstTimeDoesNotAllocate) {
+  Object* o = Object::create("o");
+  Counter c;
+  frame();
+  counting = true;
+  // A new peak in play, all at once: as many live tweens as the system holds up front.
+  for (uint32_t wave = 0; wave < Tweens::kReservedSlots / 80; ++wave) spawnWave(o, c);
+  run(0.25f);
+  Tweens::kill(o->instanceId());  // frees many slots in one pass
+  run(0.5f);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
 TEST(SmallFunction, KeepsSmallCapturesInlineAndLargeOnesOnTheHeapWithoutLeaks) {
   struct Big {
     char bytes[200];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -281,6 +282,90 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweensDuringTheStep) {
   run(0.25f);
   EXPECT_FLOAT_EQ(spawned.value, 0.25f);
 }
+
+enum class Burst { InGetter, InSetter, InUpdate, InCompletion };
+
+struct BurstCase {
+  const char* name;
+  Burst where;
+  bool killCompleting;  // by its id before any frame, instead of stepping it
+};
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+
+// Each case in a fresh tween system, whose pool has not grown yet.
+struct BurstTest : TweenTest, ::testing::WithParamInterface<BurstCase> {};
+
+// A callback that starts far more tweens than the pool holds, so that the pool grows while the
+// step or the kill is still walking the slots and holds the caller's slot.
+TEST_P(BurstTest, CallbacksStartingManyTweensLeaveTheSlotsBeingWalkedInPlace) {
+  const BurstCase& c = GetParam();
+  const int kBurst = 3 * static_cast<int>(Tweens::kReservedSlots);
+  constexpr int64_t kId = 1;
+  std::vector<Tween> burst;
+  int burstSteps = 0, burstDone = 0;
+  auto startBurst = [&](Burst where) {
+    if (where != c.where || !burst.empty()) return;
+    for (int i = 0; i < kBurst; ++i)
+      burst.push_back(Tweens::value(0.f, 1.f, 0.25f, [&](float) { ++burstSteps; })
+                          .setId(kId)  // the kill that is under way must pass them by
+                          .onComplete([&] { ++burstDone; }));
+  };
+  Prop walker, neighbour;
+  walker.value = 0.5f;
+  Tweens::to(
+      [&] {
+        startBurst(Burst::InGetter);
+        return walker.value;
+      },
+      [&](float v) {
+        startBurst(Burst::InSetter);
+        walker.value = v;
+      },
+      1.f, 0.5f)
+      .setEase(Ease::Linear)
+      .setId(kId)
+      .onUpdate([&] {
+        ++walker.updates;
+        startBurst(Burst::InUpdate);
+      })
+      .onComplete([&] {
+        ++walker.completions;
+        startBurst(Burst::InCompletion);
+      });
+  neighbour.to(1.f, 0.5f);  // in the slot after the walker's
+  if (c.killCompleting) {
+    EXPECT_EQ(Tweens::kill(kId, true), 1);
+    EXPECT_EQ(walker.value, 1.f);
+  } else {
+    frame();
+    if (c.where != Burst::InCompletion) {
+      EXPECT_FLOAT_EQ(walker.value, 0.625f) << "the start was read at 0.5";
+    }
+  }
+  for (int i = 0; i < 8 && burst.empty(); ++i) frame();
+  ASSERT_EQ(static_cast<int>(burst.size()), kBurst);
+  EXPECT_TRUE(std::all_of(burst.begin(), burst.end(), [](const Tween& t) { return t.isActive(); }));
+  EXPECT_EQ(burstSteps, 0) << "tweens born in a pass wait for the next one";
+
+  run(1.f);
+  EXPECT_EQ(walker.value, 1.f);
+  EXPECT_EQ(walker.updates, c.killCompleting ? 1 : 4) << "the walker keeps its update callback";
+  EXPECT_EQ(walker.completions, 1);
+  EXPECT_EQ(neighbour.updates, 4);
+  EXPECT_EQ(neighbour.completions, 1);
+  EXPECT_EQ(burstDone, kBurst);
+  EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, BurstTest,
+                         ::testing::Values(BurstCase{"getter_in_a_step", Burst::InGetter, false},
+                                           BurstCase{"setter_in_a_step", Burst::InSetter, false},
+                                           BurstCase{"update_in_a_step", Burst::InUpdate, false},
+                                           BurstCase{"completion_in_a_step", Burst::InCompletion, false},
+                                           BurstCase{"getter_in_a_completing_kill", Burst::InGetter, true},
+                                           BurstCase{"update_in_a_completing_kill", Burst::InUpdate, true},
+                                           BurstCase{"completion_in_a_completing_kill", Burst::InCompletion, true}),
+                         [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, TweenMayKillItselfOrReplaceItsCallbacksFromInside) {
   Prop p;

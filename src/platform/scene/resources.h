@@ -74,6 +74,13 @@ class Resources {
     if (!it->second.value && it->second.loader) it->second.value = it->second.loader();
     return std::static_pointer_cast<T>(it->second.value);
   }
+  // The asset only if it was made already: never runs its loader.
+  template <class T>
+  std::shared_ptr<T> assetIfMade(const std::string& path) const {
+    auto it = assets_.find(path);
+    if (it == assets_.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
+    return std::static_pointer_cast<T>(it->second.value);
+  }
 
  private:
   std::filesystem::path root_;

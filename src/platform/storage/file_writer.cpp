@@ -28,11 +28,6 @@ FileWriter::~FileWriter() {
   emitLog();
 }
 
-void FileWriter::setCommitHook(CommitHook hook) {
-  std::lock_guard lock(mutex_);
-  commitHook_ = std::move(hook);
-}
-
 void FileWriter::write(std::filesystem::path file, std::string content) {
   write(std::move(file), Content([text = std::move(content)] { return text; }));
 }
@@ -75,18 +70,8 @@ bool FileWriter::attempt(const Job& job, std::string& problem) {
   }
   errno = 0;
   const bool ok = options_.write ? options_.write(job.file, bytes) : writeAtomic(job.file, bytes);
-  if (!ok) {
-    problem = errno ? std::strerror(errno) : "the write failed";
-    return false;
-  }
-  CommitHook hook;
-  {
-    std::lock_guard lock(mutex_);
-    hook = commitHook_;
-  }
-  // After the atomic replace: the file is whole on disk from here on.
-  if (hook) hook(job.file);
-  return true;
+  if (!ok) problem = errno ? std::strerror(errno) : "the write failed";
+  return ok;
 }
 
 void FileWriter::writeInline(const Job& job) {

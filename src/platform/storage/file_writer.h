@@ -1,7 +1,8 @@
 #pragma once
 // Writes whole files off the frame. write() queues and returns; a worker thread makes the
 // content and replaces the file with writeAtomic (temporary file, fsync, rename), so a crash
-// still leaves the old file or the new one whole. Writes of one file coalesce: while one waits,
+// still leaves the old file or the new one whole (writeAtomic reports each committed file to
+// onFileCommitted, persist.h, which keeps the browser's copy in step). Writes of one file coalesce: while one waits,
 // a newer one takes its place, and a file is never written with older content after newer.
 // Files are written in the order they were first queued. A failed write is tried again after a
 // pause that doubles each time, then given up; both are logged. flush() waits until everything
@@ -31,8 +32,6 @@ class FileWriter {
   using Content = std::function<std::string()>;
   // The write itself: writeAtomic unless a test brings its own.
   using WriteFn = std::function<bool(const std::filesystem::path&, std::string_view)>;
-  // Called after each file is committed, on the thread that wrote it.
-  using CommitHook = std::function<void(const std::filesystem::path&)>;
 
 #if defined(__EMSCRIPTEN__) || !defined(ZANDOR_THREADS)
   static constexpr bool kThreadsAvailable = false;
@@ -59,10 +58,6 @@ class FileWriter {
   // Waits for every write queued so far. True when none of them was given up since the last flush.
   bool flush();
 
-  // Set before the first write. The one place a host hooks in what must follow a committed file
-  // (the web build syncs its in-memory files to the browser's storage here).
-  void setCommitHook(CommitHook hook);
-
   bool threaded() const { return options_.threaded; }
 
  private:
@@ -77,7 +72,6 @@ class FileWriter {
   void writeInline(const Job& job);
 
   Options options_;
-  CommitHook commitHook_;
 
   std::mutex mutex_;
   std::condition_variable wake_;  // the worker: a job, or the end

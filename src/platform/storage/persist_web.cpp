@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/storage/persist.h"
@@ -68,6 +69,11 @@ std::string& mountPoint() {
   return path;
 }
 
+CommitWatch& watcher() {  // no threads here: nothing to lock
+  static CommitWatch watch;
+  return watch;
+}
+
 bool under(const std::filesystem::path& file, const std::string& dir) {
   const std::string text = file.lexically_normal().string();
   return !dir.empty() && text.size() > dir.size() && text.compare(0, dir.size(), dir) == 0 && text[dir.size()] == '/';
@@ -85,7 +91,10 @@ bool persistentReady() { return mountPoint().empty() || zandorStoreReady() != 0;
 
 void onFileCommitted(const std::filesystem::path& file) {
   if (under(file, mountPoint())) flushPersistent();
+  if (watcher()) watcher()(file);
 }
+
+void watchCommits(CommitWatch watch) { watcher() = std::move(watch); }
 
 void flushPersistent() {
   if (!mountPoint().empty()) zandorStoreFlush();

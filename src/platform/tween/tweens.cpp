@@ -43,12 +43,11 @@ bool isPunch(TweenMode m) { return m == TweenMode::PunchPosition || m == TweenMo
 
 }  // namespace
 
-Tweens::Tweens() : runtime_(&Runtime::current()), runtimeSerial_(runtime_->serial()), serial_(nextSerial++) {
+Tweens::Tweens()
+    : runtime_(&Runtime::current()), runtimeSerial_(runtime_->serial()), serial_(nextSerial++), slots_(kReservedSlots) {
   assert(current_ == nullptr && "only one tween system may exist at a time");
   current_ = this;
-  free_.reserve(64);
-  pendingFree_.reserve(64);
-  flushing_.reserve(64);
+  reserveLists();
   runtime_->addSystem(this);
 }
 
@@ -77,8 +76,9 @@ Tween Tweens::allocate(TweenMode mode, float duration) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
+    const uint32_t capacity = slots_.capacity();
+    index = slots_.add();
+    if (slots_.capacity() != capacity) reserveLists();
   }
   Slot& s = slots_[index];
   s.state = TweenState::Active;
@@ -107,6 +107,13 @@ void Tweens::release(uint32_t index) {
     recycle(index);
 }
 
+// Every slot fits in the free lists, so that freeing many tweens at once does not allocate.
+void Tweens::reserveLists() {
+  free_.reserve(slots_.capacity());
+  pendingFree_.reserve(slots_.capacity());
+  flushing_.reserve(slots_.capacity());
+}
+
 void Tweens::recycle(uint32_t index) {
   Slot& s = slots_[index];
   const uint32_t generation = s.generation;
@@ -121,7 +128,8 @@ void Tweens::leave() {
   while (!pendingFree_.empty()) {
     flushing_.swap(pendingFree_);
     ++busy_;
-    for (uint32_t index : flushing_) recycle(index);
+    // By index: a tween made meanwhile may grow the lists.
+    for (std::size_t k = 0; k < flushing_.size(); ++k) recycle(flushing_[k]);
     flushing_.clear();
     --busy_;
   }
@@ -135,7 +143,7 @@ void Tweens::tick() {
   const float unscaled = time.unscaledDeltaTime();
   const uint64_t bornBefore = nextBirth_;
   BusyScope busy(*this);
-  const std::size_t n = slots_.size();
+  const uint32_t n = slots_.size();
   for (uint32_t i = 0; i < n; ++i) {
     Slot& s = slots_[i];
     if (s.state != TweenState::Active || s.birth >= bornBefore) continue;
@@ -367,7 +375,7 @@ int Tweens::killWhere(Match match, bool complete) {
   // Tweens made by completion callbacks during this pass are not part of it.
   const uint64_t bornBefore = nextBirth_;
   int count = 0;
-  const std::size_t n = slots_.size();
+  const uint32_t n = slots_.size();
   for (uint32_t i = 0; i < n; ++i) {
     const Slot& s = slots_[i];
     if (s.state != TweenState::Active || s.birth >= bornBefore || !match(s)) continue;
@@ -383,7 +391,8 @@ int Tweens::killWhere(Match match, bool complete) {
 template <class Match>
 int Tweens::setPlayingWhere(Match match, bool playing) {
   int count = 0;
-  for (Slot& s : slots_) {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
     if (s.state != TweenState::Active || !match(s)) continue;
     s.playing = playing;
     ++count;
@@ -426,20 +435,21 @@ int Tweens::pause(std::string_view name) { return current_ ? current_->setPlayin
 int Tweens::play(int64_t id) { return current_ ? current_->setPlayingWhere(byNumber(id), true) : 0; }
 int Tweens::play(std::string_view name) { return current_ ? current_->setPlayingWhere(byName(name), true) : 0; }
 
-bool Tweens::isTweening(int64_t id, bool alsoPlaying) {
-  if (!current_) return false;
-  const auto match = byNumber(id);
-  for (const Slot& s : current_->slots_)
+template <class Match>
+bool Tweens::anyActive(Match match, bool alsoPlaying) const {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
     if (s.state == TweenState::Active && match(s) && (!alsoPlaying || s.playing)) return true;
+  }
   return false;
 }
 
+bool Tweens::isTweening(int64_t id, bool alsoPlaying) {
+  return current_ && current_->anyActive(byNumber(id), alsoPlaying);
+}
+
 bool Tweens::isTweening(std::string_view name, bool alsoPlaying) {
-  if (!current_) return false;
-  const auto match = byName(name);
-  for (const Slot& s : current_->slots_)
-    if (s.state == TweenState::Active && match(s) && (!alsoPlaying || s.playing)) return true;
-  return false;
+  return current_ && current_->anyActive(byName(name), alsoPlaying);
 }
 
 int Tweens::activeCount() { return current_ ? current_->active_ : 0; }

@@ -9,7 +9,6 @@
 //   Tweens::to([img] { return img->color().a; }, [img](float a) { img->setAlpha(a); }, 0.f, 0.5f)
 //       .setTarget(img);
 #include <cstdint>
-#include <deque>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -19,6 +18,7 @@
 
 #include "platform/scene/runtime.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/slot_store.h"
 #include "platform/tween/tween_slot.h"
 
 namespace eng {
@@ -126,6 +126,9 @@ class Tweens final : public System {
   static bool isTweening(std::string_view name, bool alsoPlaying = false);
   static int activeCount();
 
+  // Slots made up front: a little more than the most tweens the game runs at once.
+  static constexpr uint32_t kReservedSlots = 256;
+
   void tick() override;
 
  private:
@@ -166,11 +169,14 @@ class Tweens final : public System {
   int killWhere(Match match, bool complete);
   template <class Match>
   int setPlayingWhere(Match match, bool playing);
+  template <class Match>
+  bool anyActive(Match match, bool alsoPlaying) const;
+  void reserveLists();
 
   Runtime* runtime_;
   uint64_t runtimeSerial_;
   uint32_t serial_;
-  std::deque<Slot> slots_;  // a deque keeps slots in place while callbacks add more
+  detail::SlotStore slots_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> pendingFree_;
   std::vector<uint32_t> flushing_;

@@ -12,7 +12,10 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/icons/icons.h"
+#include "core/saturating.h"
 #include "content/ui_kit.h"
+#include "data/profile.h"
+#include "gameplay/asset_manager.h"
 #include "gameplay/gameplay.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -406,6 +409,14 @@ void PaintCompletePicturesAhead() {
   CoinSprite();
   VideoSprite();
   for (std::size_t i = 0; i < kLargePictures.size(); ++i) LargeSprite(i);
+  Profile* profile = Profile::Exists() ? Profile::Instance() : nullptr;
+  if (!profile) return;
+  // The box's rows may hold fruit of levels played before this run.
+  if (AssetManager* assets = AssetManager::Exists() ? AssetManager::Instance() : nullptr)
+    if (const std::vector<FruitStack>* stacks = profile->Stacks())
+      for (const FruitStack& stack : *stacks) assets->GetFruit(stack.fruit);
+  // The offer after a win, which moves the level on; coins the screen credits are asked for there.
+  UnlockItem::PaintOfferAhead(profile->CoinAmount(), SaturatingAdd(profile->Level(), 1));
 }
 
 }  // namespace Kelu

@@ -16,8 +16,10 @@ inline constexpr int COMPLETE_BURST_COINS = 12;
 
 void BuildCompleteScene(eng::Scene& scene);
 
-// Starts painting the screen's pictures beside the game, long before it first opens, so that
-// its opening frame only places them.
+// Starts painting the pictures the screen shows after this level beside the game, long before it
+// opens, so that its opening frame only places them: its own art, the fruit of the box's rows and
+// the offer of the unlock page. Asked again at every level start; what was asked before costs
+// nothing.
 void PaintCompletePicturesAhead();
 
 }  // namespace Kelu

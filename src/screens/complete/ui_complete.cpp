@@ -172,6 +172,9 @@ void UIComplete::Init(const std::any&) {
   }
   SetText(priceText, std::to_string(profile ? profile->StackCoin() : 0));
 
+  // The unlock page opens after the row is stored, unless a full box is sold first.
+  if (profile) UnlockItem::PaintOfferAhead(profile->CoinAmount(), profile->Level());
+
   Spin(boxShine.get(), BOX_SHINE_TURN);
   const Config* config = KELU_NEED(Config);
   SetText(xText, "GET X" + std::to_string(config ? config->RewardMultiplier : 1));
@@ -318,6 +321,8 @@ void UIComplete::NoThank() {
 }
 
 void UIComplete::CollectCoin(int amount, CoinSource source) {
+  if (const Profile* profile = KELU_NEED(Profile))
+    UnlockItem::PaintOfferAhead(SaturatingAdd(profile->CoinAmount(), amount), profile->Level());
   SetText(earnCoinText, "+" + std::to_string(amount));
   SetActive(nextButton, false);
   eng::Tweens::value(static_cast<float>(earnedCoin), static_cast<float>(amount), COIN_COUNTER_DURATION,
@@ -379,10 +384,21 @@ glm::ivec2 UnlockItem::FitSize(int w, int h) {
   return {IMAGE_BOX, h * IMAGE_BOX / w};
 }
 
-bool UnlockItem::Show() {
+const ShopItemData* UnlockItem::Offer(int coins, int level) {
   const ShopManager* shop = KELU_NEED(ShopManager);
-  item = shop ? static_cast<const ShopItemData*>(shop->UnlockableSkin()) : nullptr;
-  if (!item && shop) item = shop->UnlockableFruit();
+  if (!shop) return nullptr;
+  if (const CharacterSkin* skin = shop->UnlockableSkin(coins)) return skin;
+  return shop->UnlockableFruit(level);
+}
+
+void UnlockItem::PaintOfferAhead(int coins, int level) {
+  // A painted-ahead picture is registered under its path: asking for it starts the painting.
+  if (const ShopItemData* offer = Offer(coins, level)) eng::Sprite::load("Sprites/" + offer->image);
+}
+
+bool UnlockItem::Show() {
+  const Profile* player = KELU_NEED(Profile);
+  item = Offer(player ? player->CoinAmount() : 0, player ? player->Level() : 1);
   if (!item) {
     Next();
     return false;

@@ -67,6 +67,12 @@ class UnlockItem : public eng::Component {
   // truncating integer arithmetic.
   static glm::ivec2 FitSize(int w, int h);
 
+  // What the page offers a player with `coins` at `level`: a skin the coins buy, else the fruit
+  // of the level; null for nothing.
+  static const ShopItemData* Offer(int coins, int level);
+  // Starts painting the picture of that offer, so that the page's first frame only places it.
+  static void PaintOfferAhead(int coins, int level);
+
   // Offers the next item; false (and the screen closes) when there is none.
   bool Show();
   // Button handlers: take the item, or decline it.

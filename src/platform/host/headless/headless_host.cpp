@@ -1,6 +1,5 @@
 #include "platform/host/headless/headless_host.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "platform/base/log.h"
@@ -18,14 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double percentile(std::vector<float> values, double p) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  const std::size_t index =
-      std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
-  return values[index];
-}
-
 // The virtual clock's side of the loop: scripted input, a fixed frame time, screenshots and the
 // frame observer after each frame, and the game's own time per frame.
 class HeadlessTurns : public Host {
@@ -41,7 +32,7 @@ class HeadlessTurns : public Host {
     return options_.dt;
   }
   void present(Engine& engine, long frame) override {
-    report_.frameMicros.push_back(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count());
+    report_.record.add(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count(), nullptr);
     frameIndex_ = frame;
     const long shown = frame - 1;  // screenshots and observers count frames from 0
     for (const auto& [shotFrame, path] : options_.screenshots) {
@@ -65,16 +56,11 @@ class HeadlessTurns : public Host {
 
 }  // namespace
 
-double HeadlessReport::medianFrameMicros() const { return percentile(frameMicros, 0.5); }
-double HeadlessReport::p95FrameMicros() const { return percentile(frameMicros, 0.95); }
-
 int HeadlessHost::run(App& app, HeadlessReport* report) {
   const auto wallStart = Clock::now();
   HeadlessReport local;
   HeadlessReport& out = report ? *report : local;
-  // A run's limit is often far above what it plays (ten minutes a level): reserving for the limit
-  // would hold megabytes it never uses; a longer run grows the list, outside the frames it times.
-  out.frameMicros.reserve(static_cast<std::size_t>(std::clamp<long>(options_.frames, 0, 1L << 16)));
+  out.record.reserve(options_.frames, false);
   LoopOptions loopOptions;
   loopOptions.engine.seed = options_.seed;
   loopOptions.engine.screenWidth = options_.width;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/common/frame_record.h"
 #include "platform/host/headless/touch_script.h"
 #include "platform/services/services.h"
 
@@ -32,9 +33,9 @@ struct HeadlessOptions {
 struct HeadlessReport {
   long frames = 0;
   double wallSeconds = 0.0;
-  std::vector<float> frameMicros;  // the game's own CPU time per frame (float: a long run keeps many)
-  double medianFrameMicros() const;
-  double p95FrameMicros() const;
+  FrameRecord record;  // the game's own CPU time per frame; nothing is drawn
+  double medianFrameMicros() const { return record.frameMicrosAt(0.5); }
+  double p95FrameMicros() const { return record.frameMicrosAt(0.95); }
 };
 
 class HeadlessHost {
