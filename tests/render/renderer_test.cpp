@@ -272,8 +272,9 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   quad(0, 32, 32, 48, Color(1, 1, 1, 1), sprite, false);
   renderer().setOverlay(&ui);
   const Image image = frame();
-  EXPECT_EQ(renderer().stats().uiBatches, 3);
-  EXPECT_EQ(renderer().stats().drawCalls, 4);
+  // The white quad and the sprite share the interface atlas and do not overlap: one call.
+  EXPECT_EQ(renderer().stats().uiBatches, 2);
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
   EXPECT_EQ(renderer().stats().triangles, 2 + 3 * 2);  // the scene's quad and the three UI quads
   EXPECT_PIXEL(image, 32, 8, 128, 255, 128, 2);
   EXPECT_PIXEL(image, 8, 24, 255, 255, 255, 2);  // covered
@@ -287,6 +288,57 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   frame();
   EXPECT_EQ(renderer().stats().uiBatches, 0);
   EXPECT_EQ(renderer().stats().triangles, 2);  // counted afresh each frame
+}
+
+TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
+  orthoCamera(colors::black);
+  // Four 2x2 pictures in a row, each stretched over 16x32 pixels, and a label over the first two.
+  const Color colours[4] = {colors::red, colors::green, colors::blue, Color(1, 1, 0, 1)};
+  TextureId pictures[4];
+  for (int i = 0; i < 4; ++i) {
+    uint8_t pixels[16];
+    for (int k = 0; k < 4; ++k) {
+      pixels[k * 4 + 0] = static_cast<uint8_t>(colours[i].r * 255);
+      pixels[k * 4 + 1] = static_cast<uint8_t>(colours[i].g * 255);
+      pixels[k * 4 + 2] = static_cast<uint8_t>(colours[i].b * 255);
+      pixels[k * 4 + 3] = 255;
+    }
+    pictures[i] = renderer().createRgba(2, 2, pixels);
+    EXPECT_EQ(renderer().size(pictures[i]), glm::ivec2(2, 2));
+  }
+  const uint8_t coverage[1] = {255};
+  const TextureId font = renderer().createAlpha(1, 1, coverage);
+
+  UiDrawList ui;
+  auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
+    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
+               alphaOnly);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const auto x = static_cast<float>(i * 16);
+    quad(x, 0, x + 16, 32, colors::white, pictures[i], false);
+  }
+  quad(8, 8, 24, 16, Color(1, 1, 1, 1), font, true);
+  renderer().setOverlay(&ui);
+  const Image image = frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 2) << "the pictures in one call, the label in another";
+  EXPECT_PIXEL(image, 12, 12, 255, 255, 255, 1);  // the label stays over the pictures it crosses
+  EXPECT_PIXEL(image, 20, 12, 255, 255, 255, 1);
+  for (int i = 0; i < 4; ++i) {
+    const Color c = colours[i];
+    const int r = static_cast<int>(c.r * 255), g = static_cast<int>(c.g * 255), b = static_cast<int>(c.b * 255);
+    // The outermost pixels show the picture's own edge, not its neighbours in the atlas.
+    EXPECT_PIXEL(image, i * 16, 0, r, g, b, 1);
+    EXPECT_PIXEL(image, i * 16 + 15, 31, r, g, b, 1);
+  }
+  // A picture drawn after the label covers it.
+  quad(20, 10, 28, 14, colors::white, pictures[2], false);
+  const Image covered = frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 3);
+  EXPECT_PIXEL(covered, 22, 12, 0, 0, 255, 1);
+  for (TextureId t : pictures) renderer().destroy(t);
+  EXPECT_EQ(renderer().size(pictures[0]), glm::ivec2(0, 0));
+  renderer().setOverlay(nullptr);
 }
 
 TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {

@@ -17,11 +17,13 @@
 #include "platform/render/gl/gpu_meshes.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl/textures.h"
+#include "platform/render/gl/ui_atlas.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
+#include "platform/render/ui_batch_order.h"
 #include "platform/scene/object.h"
 
 namespace eng {
@@ -49,6 +51,9 @@ struct Batch {
   int instances = 0;
   bool round = false;
 };
+
+// Ids of pictures in the interface atlas; the others come from gl::Textures.
+constexpr TextureId kAtlasBit = 0x80000000u;
 
 bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
 
@@ -147,6 +152,8 @@ struct Renderer::Impl {
   gl::Programs programs;
   gl::GpuMeshes meshes;
   std::unique_ptr<gl::Textures> textures;
+  std::unique_ptr<gl::UiAtlas> atlas;
+  int whiteEntry = -1;  // the white texture's place in the atlas, for untextured quads
   gl::Framebuffer msaa;
   gl::Framebuffer resolve;  // between the multisampled buffer and the window
   GLuint instanceBuffer = 0;
@@ -162,6 +169,10 @@ struct Renderer::Impl {
   std::vector<float> instanceData;
   std::vector<uint64_t> releasedMeshes;
   std::vector<uint8_t> rowScratch;
+  std::vector<UiVertex> uiVertices;
+  std::vector<uint8_t> uiMapped;
+  std::vector<uint32_t> uiKeys;
+  UiBatchOrder uiOrder;
   bool frameDrawn = false;
 
   bool softwareRasteriser = false;
@@ -198,6 +209,9 @@ void Renderer::Impl::init() {
       if (renderer.find(soft) != std::string::npos) softwareRasteriser = true;
   }
   textures = std::make_unique<gl::Textures>();
+  atlas = std::make_unique<gl::UiAtlas>();
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteEntry = atlas->add(1, 1, white);
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &uiVao);
   glGenBuffers(1, &uiVbo);
@@ -227,6 +241,7 @@ void Renderer::Impl::shutdown() {
   detail::listenForReleasedMeshes(false);
   meshes.releaseAll();
   textures.reset();
+  atlas.reset();
   msaa.release();
   resolve.release();
   glDeleteBuffers(1, &instanceBuffer);
@@ -432,6 +447,36 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
 
 void Renderer::Impl::drawOverlay() {
   if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
+  const UiDrawList& list = *overlay;
+  // Pictures in the atlas: their texture coordinates move into the page, and batches of one
+  // page share draw calls where the canvas order allows.
+  uiVertices.assign(list.vertices.begin(), list.vertices.end());
+  uiMapped.assign(uiVertices.size(), 0);
+  uiKeys.clear();
+  for (const UiBatch& b : list.batches) {
+    int entry = -1;
+    if (!b.alphaOnlyTexture) {
+      if (b.texture & kAtlasBit) entry = static_cast<int>(b.texture & ~kAtlasBit);
+      // Unknown ids draw white, as gl::Textures does.
+      if (b.texture == kWhiteTexture || ((b.texture & kAtlasBit) && !atlas->live(entry))) entry = whiteEntry;
+    }
+    if (entry < 0 || !atlas->live(entry)) {
+      uiKeys.push_back(textures->name(b.texture) * 2u + (b.alphaOnlyTexture ? 1u : 0u));
+      continue;
+    }
+    uiKeys.push_back(atlas->texture(entry) * 2u);
+    const glm::vec4 to = atlas->uvTransform(entry);
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
+      const uint32_t v = list.indices[k];
+      if (v >= uiVertices.size() || uiMapped[v]) continue;
+      uiMapped[v] = 1;
+      uiVertices[v].uv = glm::vec2(to.x, to.y) + uiVertices[v].uv * glm::vec2(to.z, to.w);
+    }
+  }
+  uiOrder.build(list, uiKeys);
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  if (indices.empty()) return;
+
   glViewport(0, 0, target.width, target.height);
   state.setBlend(true);
   state.setDepth(false, false);
@@ -442,23 +487,22 @@ void Renderer::Impl::drawOverlay() {
   glUniform1i(programs.ui.texture, 0);
   state.bindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->vertices.size() * sizeof(UiVertex)),
-               overlay->vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->indices.size() * sizeof(uint32_t)),
-               overlay->indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;
-  for (const UiBatch& b : overlay->batches) {
-    if (b.indexCount == 0 || b.firstIndex + b.indexCount > overlay->indices.size()) continue;
-    glBindTexture(GL_TEXTURE_2D, textures->name(b.texture));
-    if (alphaOnly != static_cast<int>(b.alphaOnlyTexture)) {
-      alphaOnly = b.alphaOnlyTexture;
+  for (const UiDraw& draw : uiOrder.draws()) {
+    glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
+    if (alphaOnly != static_cast<int>(draw.key & 1u)) {
+      alphaOnly = static_cast<int>(draw.key & 1u);
       glUniform1i(programs.ui.alphaOnly, alphaOnly);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
-    stats.triangles += b.indexCount / 3;
+    stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
 }
@@ -614,7 +658,10 @@ bool Renderer::savePng(const std::string& path) {
 }
 
 TextureId Renderer::createRgba(int width, int height, const uint8_t* pixels) {
-  return impl_->textures ? impl_->textures->create(width, height, pixels, false) : kWhiteTexture;
+  if (!impl_->textures) return kWhiteTexture;
+  const int entry = impl_->atlas->add(width, height, pixels);
+  if (entry >= 0) return kAtlasBit | static_cast<TextureId>(entry);
+  return impl_->textures->create(width, height, pixels, false);
 }
 TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
   return impl_->textures ? impl_->textures->create(width, height, pixels, true) : kWhiteTexture;
@@ -623,8 +670,16 @@ void Renderer::updateAlpha(TextureId id, int width, int height, const uint8_t* p
   if (impl_->textures) impl_->textures->update(id, width, height, pixels);
 }
 void Renderer::destroy(TextureId id) {
-  if (impl_->textures) impl_->textures->destroy(id);
+  if (!impl_->textures) return;
+  if (id & kAtlasBit)
+    impl_->atlas->remove(static_cast<int>(id & ~kAtlasBit));
+  else
+    impl_->textures->destroy(id);
 }
-glm::ivec2 Renderer::size(TextureId id) const { return impl_->textures ? impl_->textures->size(id) : glm::ivec2(0); }
+glm::ivec2 Renderer::size(TextureId id) const {
+  if (!impl_->textures) return glm::ivec2(0);
+  if (id & kAtlasBit) return impl_->atlas->size(static_cast<int>(id & ~kAtlasBit));
+  return impl_->textures->size(id);
+}
 
 }  // namespace eng
