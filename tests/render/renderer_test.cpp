@@ -127,6 +127,32 @@ TEST_F(GlScene, RenderersSharingMeshAndMaterialDrawInOneInstancedCall) {
   EXPECT_EQ(renderer().stats().triangles, 27 * 2);
 }
 
+TEST_F(GlScene, ALowDetailMeshStandsInWhereTheMeshCoversFewPixels) {
+  Camera* cam = orthoCamera();
+  const MeshPtr fine = meshes::icosphere(0.5f, 2).toMesh(), coarse = meshes::icosphere(0.5f, 0).toMesh();
+  const int64_t fineTriangles = static_cast<int64_t>(fine->indices(0).size() / 3);
+  const int64_t coarseTriangles = static_cast<int64_t>(coarse->indices(0).size() / 3);
+  ASSERT_GT(fineTriangles, coarseTriangles);
+  // The view is 64 pixels tall over 2 units: a ball of diameter 1 at scale s spans 32 s pixels.
+  struct Case {
+    float scale;
+    bool orthographic;
+    int64_t triangles;
+  };
+  for (const Case& c : {Case{1.f, true, fineTriangles}, Case{0.5f, true, coarseTriangles},
+                        Case{0.25f, true, coarseTriangles}, Case{1.f, false, coarseTriangles}}) {
+    cam->orthographic = c.orthographic;
+    cam->fieldOfView = 60.f;
+    Object* o = place(fine, unlit(colors::white), {0, 0, c.orthographic ? 0.f : 40.f}, glm::vec3(c.scale));
+    o->getComponent<MeshRenderer>()->setLowDetailMesh(coarse, 20.f);
+    frame();
+    EXPECT_EQ(renderer().stats().triangles, c.triangles)
+        << "scale " << c.scale << (c.orthographic ? " orthographic" : " perspective, 50 units away");
+    destroy(o);
+    rt_.frame(0.02f);
+  }
+}
+
 TEST_F(GlScene, HiddenRenderersDoNotDraw) {
   Camera* cam = orthoCamera();
   cam->cullingMask = ~(1u << 5);

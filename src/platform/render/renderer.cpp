@@ -254,6 +254,7 @@ void Renderer::Impl::shutdown() {
 
 void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj) {
   items.clear();
+  const float pixelsPerUnitAtDepth1 = camera.projectionMatrix()[1][1] * camera.pixelRect().w * 0.5f;
   const Frustum frustum(viewProj);
   const auto& world = detail::renderWorld();
   for (const MeshRenderer* r : world.renderers.items()) {
@@ -268,6 +269,13 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
       continue;
     }
     const float depth = (view * glm::vec4(centre, 1.f)).z;
+    if (const Mesh* low = r->lowDetailMesh().get(); low && low->vertexCount() > 0) {
+      // Diameter on screen in pixels: the projection's y scale over the view depth (none when
+      // orthographic) times half the viewport's height.
+      const float radius = mesh->boundingRadius() * maxAxisScale(model);
+      const float perDepth = camera.orthographic ? 1.f : std::max(depth, 1e-4f);
+      if (2.f * radius * pixelsPerUnitAtDepth1 / perDepth < r->lowDetailBelowPixels()) mesh = low;
+    }
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* material = r->materialFor(s).get();
       if (!material || mesh->indices(s).empty()) continue;
