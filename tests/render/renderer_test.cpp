@@ -318,20 +318,27 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
 
 TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   orthoCamera(colors::black);
-  // Four 2x2 pictures in a row, each stretched over 16x32 pixels, and a label over the first two.
+  // Four 2x1 pictures in a row, each stretched over 16x32 pixels, each with its own colour on the
+  // left texel and the next one's on the right; a label over the first two; and a picture of
+  // one half-transparent colour above them.
   const Color colours[4] = {colors::red, colors::green, colors::blue, Color(1, 1, 0, 1)};
+  auto texel = [](uint8_t* p, Color c) {
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = static_cast<uint8_t>(c.a * 255);
+  };
   TextureId pictures[4];
   for (int i = 0; i < 4; ++i) {
-    uint8_t pixels[16];
-    for (int k = 0; k < 4; ++k) {
-      pixels[k * 4 + 0] = static_cast<uint8_t>(colours[i].r * 255);
-      pixels[k * 4 + 1] = static_cast<uint8_t>(colours[i].g * 255);
-      pixels[k * 4 + 2] = static_cast<uint8_t>(colours[i].b * 255);
-      pixels[k * 4 + 3] = 255;
-    }
-    pictures[i] = renderer().createRgba(2, 2, pixels);
-    EXPECT_EQ(renderer().size(pictures[i]), glm::ivec2(2, 2));
+    uint8_t pixels[8];
+    texel(pixels, colours[i]);
+    texel(pixels + 4, colours[(i + 1) % 4]);
+    pictures[i] = renderer().createRgba(2, 1, pixels);
+    EXPECT_EQ(renderer().size(pictures[i]), glm::ivec2(2, 1));
   }
+  uint8_t glass[4 * 4];
+  for (int k = 0; k < 4; ++k) texel(glass + k * 4, Color(1, 1, 0, 128.f / 255.f));
+  const TextureId plain = renderer().createRgba(2, 2, glass);
   const uint8_t coverage[1] = {255};
   const TextureId font = renderer().createAlpha(1, 1, coverage);
 
@@ -344,24 +351,27 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
     const auto x = static_cast<float>(i * 16);
     quad(x, 0, x + 16, 32, colors::white, pictures[i], false);
   }
+  quad(0, 40, 16, 56, colors::white, plain, false);
   quad(8, 8, 24, 16, Color(1, 1, 1, 1), font, true);
   renderer().setOverlay(&ui);
   const Image image = frame();
-  EXPECT_EQ(renderer().stats().uiBatches, 2) << "the pictures in one call, the label in another";
+  EXPECT_EQ(renderer().stats().uiBatches, 3) << "the pictures, the plain one, the label";
   EXPECT_PIXEL(image, 12, 12, 255, 255, 255, 1);  // the label stays over the pictures it crosses
   EXPECT_PIXEL(image, 20, 12, 255, 255, 255, 1);
+  EXPECT_PIXEL(image, 8, 48, 128, 128, 0, 1);
+  auto expectColour = [&](const Image& im, int x, int y, Color c) {
+    EXPECT_PIXEL(im, x, y, static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 1);
+  };
   for (int i = 0; i < 4; ++i) {
-    const Color c = colours[i];
-    const int r = static_cast<int>(c.r * 255), g = static_cast<int>(c.g * 255), b = static_cast<int>(c.b * 255);
-    // The outermost pixels show the picture's own edge, not its neighbours in the atlas.
-    EXPECT_PIXEL(image, i * 16, 0, r, g, b, 1);
-    EXPECT_PIXEL(image, i * 16 + 15, 31, r, g, b, 1);
+    // The outermost pixels show the picture's own edge texels, not its neighbours in the atlas.
+    expectColour(image, i * 16, 0, colours[i]);
+    expectColour(image, i * 16 + 15, 31, colours[(i + 1) % 4]);
   }
   // A picture drawn after the label covers it.
   quad(20, 10, 28, 14, colors::white, pictures[2], false);
   const Image covered = frame();
-  EXPECT_EQ(renderer().stats().uiBatches, 3);
-  EXPECT_PIXEL(covered, 22, 12, 0, 0, 255, 1);
+  EXPECT_EQ(renderer().stats().uiBatches, 4);
+  expectColour(covered, 20, 12, colours[2]);
   for (TextureId t : pictures) renderer().destroy(t);
   EXPECT_EQ(renderer().size(pictures[0]), glm::ivec2(0, 0));
   renderer().setOverlay(nullptr);

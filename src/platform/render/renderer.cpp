@@ -54,6 +54,9 @@ struct Batch {
 
 // Ids of pictures in the interface atlas; the others come from gl::Textures.
 constexpr TextureId kAtlasBit = 0x80000000u;
+// Overlay draw keys are a GL texture name times two plus one for alpha-only textures; GL never
+// names a texture 0, so key 0 marks quads of plain vertex colour.
+constexpr uint32_t kPlainKey = 0;
 
 bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
 
@@ -472,13 +475,16 @@ void Renderer::Impl::drawOverlay() {
       uiKeys.push_back(textures->name(b.texture) * 2u + (b.alphaOnlyTexture ? 1u : 0u));
       continue;
     }
-    uiKeys.push_back(atlas->texture(entry) * 2u);
-    const glm::vec4 to = atlas->uvTransform(entry);
+    // A picture of one colour needs no texture: its colour goes into the vertices.
+    const bool plain = atlas->uniform(entry);
+    uiKeys.push_back(plain ? kPlainKey : atlas->texture(entry) * 2u);
+    const glm::vec4 to = atlas->uvTransform(entry), texel = atlas->uniformColor(entry);
     for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
       const uint32_t v = list.indices[k];
       if (v >= uiVertices.size() || uiMapped[v]) continue;
       uiMapped[v] = 1;
       uiVertices[v].uv = glm::vec2(to.x, to.y) + uiVertices[v].uv * glm::vec2(to.z, to.w);
+      if (plain) uiVertices[v].color *= texel;
     }
   }
   uiOrder.build(list, uiKeys);
@@ -489,9 +495,12 @@ void Renderer::Impl::drawOverlay() {
   state.setBlend(true);
   state.setDepth(false, false);
   state.setCull(CullMode::Off);
+  const float sx = 2.f / static_cast<float>(std::max(target.width, 1));
+  const float sy = 2.f / static_cast<float>(std::max(target.height, 1));
+  state.useProgram(programs.uiPlain.id);
+  glUniform2f(programs.uiPlain.scale, sx, sy);
   state.useProgram(programs.ui.id);
-  glUniform2f(programs.ui.scale, 2.f / static_cast<float>(std::max(target.width, 1)),
-              2.f / static_cast<float>(std::max(target.height, 1)));
+  glUniform2f(programs.ui.scale, sx, sy);
   glUniform1i(programs.ui.texture, 0);
   state.bindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
@@ -502,8 +511,9 @@ void Renderer::Impl::drawOverlay() {
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;
   for (const UiDraw& draw : uiOrder.draws()) {
-    glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
-    if (alphaOnly != static_cast<int>(draw.key & 1u)) {
+    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : programs.ui.id);
+    if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
+    if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
       alphaOnly = static_cast<int>(draw.key & 1u);
       glUniform1i(programs.ui.alphaOnly, alphaOnly);
     }

@@ -43,8 +43,12 @@ int UiAtlas::add(int width, int height, const uint8_t* rgba) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, place.rect.x, place.rect.y, fw, fh, GL_RGBA, GL_UNSIGNED_BYTE, framed_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
+  const std::size_t texels = static_cast<std::size_t>(width) * height;
+  bool same = true;
+  for (std::size_t i = 1; i < texels && same; ++i) same = std::memcmp(rgba, rgba + i * 4, 4) == 0;
+  const glm::vec4 color = glm::vec4(rgba[0], rgba[1], rgba[2], rgba[3]) / 255.f;
   // Entries are never reused, so a stale id cannot show another picture.
-  entries_.push_back(Entry{place, width, height, true});
+  entries_.push_back(Entry{place, width, height, true, same, color});
   return static_cast<int>(entries_.size() - 1);
 }
 
@@ -69,6 +73,12 @@ glm::ivec2 UiAtlas::size(int entry) const {
 GLuint UiAtlas::texture(int entry) const {
   if (!live(entry)) return 0;
   return pages_[static_cast<std::size_t>(entries_[static_cast<std::size_t>(entry)].place.page)];
+}
+
+bool UiAtlas::uniform(int entry) const { return live(entry) && entries_[static_cast<std::size_t>(entry)].uniform; }
+
+glm::vec4 UiAtlas::uniformColor(int entry) const {
+  return live(entry) ? entries_[static_cast<std::size_t>(entry)].color : glm::vec4(1.f);
 }
 
 glm::vec4 UiAtlas::uvTransform(int entry) const {

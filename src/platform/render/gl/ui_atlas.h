@@ -29,12 +29,17 @@ class UiAtlas {
   GLuint texture(int entry) const;
   // Maps the picture's own texture coordinates into the page's: page = offset + uv * scale.
   glm::vec4 uvTransform(int entry) const;
+  // Whether every texel of the picture is the same, and that texel (RGBA, 0..1).
+  bool uniform(int entry) const;
+  glm::vec4 uniformColor(int entry) const;
 
  private:
   struct Entry {
     AtlasPacker::Place place;
     int width = 0, height = 0;
     bool live = false;
+    bool uniform = false;
+    glm::vec4 color{1.f};
   };
   AtlasPacker packer_{kPageSize};
   std::vector<GLuint> pages_;
