@@ -320,7 +320,8 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   orthoCamera(colors::black);
   // Four 2x1 pictures in a row, each stretched over 16x32 pixels, each with its own colour on the
   // left texel and the next one's on the right; a label over the first two; and a picture of
-  // one half-transparent colour above them.
+  // one half-transparent colour above them, large enough (a sixteenth of the view) to be drawn
+  // without its texture.
   const Color colours[4] = {colors::red, colors::green, colors::blue, Color(1, 1, 0, 1)};
   auto texel = [](uint8_t* p, Color c) {
     p[0] = static_cast<uint8_t>(c.r * 255);

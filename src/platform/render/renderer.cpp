@@ -58,6 +58,22 @@ constexpr TextureId kAtlasBit = 0x80000000u;
 // names a texture 0, so key 0 marks quads of plain vertex colour.
 constexpr uint32_t kPlainKey = 0;
 
+// Plain quads get a call of their own once they cover this share of the target (a dim, a panel).
+constexpr float kPlainFromShare = 1.f / 16.f;
+
+// Pixels the batch's triangles cover, overlaps counted each time.
+float coveredPixels(const UiDrawList& list, const UiBatch& b) {
+  float area = 0.f;
+  for (uint32_t k = b.firstIndex; k + 2 < b.firstIndex + b.indexCount && k + 2 < list.indices.size(); k += 3) {
+    const uint32_t i0 = list.indices[k], i1 = list.indices[k + 1], i2 = list.indices[k + 2];
+    if (std::max({i0, i1, i2}) >= list.vertices.size()) continue;
+    const glm::vec2 a = list.vertices[i0].position, e1 = list.vertices[i1].position - a,
+                    e2 = list.vertices[i2].position - a;
+    area += std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+  }
+  return area;
+}
+
 bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
 
 bool drawsBefore(const DrawItem& a, const DrawItem& b) {
@@ -464,6 +480,7 @@ void Renderer::Impl::drawOverlay() {
   uiVertices.assign(list.vertices.begin(), list.vertices.end());
   uiMapped.assign(uiVertices.size(), 0);
   uiKeys.clear();
+  const float plainFrom = kPlainFromShare * static_cast<float>(target.width) * static_cast<float>(target.height);
   for (const UiBatch& b : list.batches) {
     int entry = -1;
     if (!b.alphaOnlyTexture) {
@@ -475,8 +492,9 @@ void Renderer::Impl::drawOverlay() {
       uiKeys.push_back(textures->name(b.texture) * 2u + (b.alphaOnlyTexture ? 1u : 0u));
       continue;
     }
-    // A picture of one colour needs no texture: its colour goes into the vertices.
-    const bool plain = atlas->uniform(entry);
+    // A large picture of one colour needs no texture: its colour goes into the vertices. Small
+    // ones stay with the page's other pictures, where they cost no call of their own.
+    const bool plain = atlas->uniform(entry) && coveredPixels(list, b) >= plainFrom;
     uiKeys.push_back(plain ? kPlainKey : atlas->texture(entry) * 2u);
     const glm::vec4 to = atlas->uvTransform(entry), texel = atlas->uniformColor(entry);
     for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
