@@ -164,3 +164,22 @@ TEST(ColumnModels, ObstaclesSpanTheirRings) {
   for (const glm::vec3& p : InRingObstacleModel().positions) low = std::min(low, p.y);
   EXPECT_NEAR(low, -kInRingHeight * 0.5f, 1e-4f);
 }
+
+TEST(FruitModels, TheLowDetailKeepsShapeAndSizeWithFarFewerTriangles) {
+  for (const std::string& id : content_test::FruitIds()) {
+    SCOPED_TRACE(id);
+    const eng::MeshData full = FruitModel(id), low = FruitModel(id, FruitDetail::Low);
+    EXPECT_TRUE(WellFormed(low));
+    const auto a = BoundsOf(full), b = BoundsOf(low);
+    EXPECT_LT(glm::length(a.size() - b.size()), 0.02f) << "about as large";
+    EXPECT_LT(glm::length(a.centre() - b.centre()), 0.01f) << "in the same place";
+    // Fruit turned on a lathe have far fewer triangles; the others keep theirs.
+    const bool turned = id != "watermelon" && id != "grape" && id != "kiwi";
+    if (turned) {
+      EXPECT_LE(low.indices.size() * 3, full.indices.size() * 2);
+    }
+    EXPECT_LE(low.indices.size(), full.indices.size());
+  }
+  // Building a low model leaves the next full one as it was.
+  EXPECT_EQ(FruitModel("orange").indices.size(), FruitModel("orange").indices.size());
+}

@@ -5,8 +5,10 @@
 #include "gameplay/fruit.h"
 #include "gameplay/fruit_set.h"
 #include "home_fixture.h"
+#include "platform/host/egl/offscreen_context.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "screens/home/home_fruit_decor.h"
 
 namespace hometest {
@@ -62,6 +64,32 @@ TEST_F(HomeFruitDecorTest, NothingOfItStaysOnceTheLevelPlays) {
   ASSERT_TRUE(parked(home));
   EXPECT_FALSE(column) << "destroyed";
   EXPECT_FALSE(Decor()->stage->activeInHierarchy());
+}
+
+// The home screen drawn for real, as on a phone: the ring and the screen's many pictures and
+// labels fit the frame's budget of draw calls.
+class HomeDrawnTest : public HomeFruitDecorTest {
+ protected:
+  void TearDown() override {
+    engine.attachRenderer(nullptr);  // the renderer goes while its context lives
+    context.reset();
+  }
+  std::unique_ptr<eng::OffscreenContext> context;
+};
+
+TEST_F(HomeDrawnTest, TheScreenAndItsTurningRingTakeFewDrawCalls) {
+  std::string why;
+  context = eng::OffscreenContext::create(1080, 1920, &why);
+  if (!context) GTEST_SKIP() << "No offscreen GL ES 3 context: " << why;
+  auto renderer = eng::Renderer::create({context->framebuffer(), 1080, 1920}, {}, &why);
+  ASSERT_NE(renderer, nullptr) << why;
+  engine.attachRenderer(std::move(renderer));
+  StartGame();
+  run(10);
+  const eng::FrameStats& stats = engine.renderer()->stats();
+  ASSERT_GT(stats.meshRenderers, Decor()->Column()->childCount()) << "the ring and the play field are drawn";
+  EXPECT_LE(stats.drawCalls, 15);
+  EXPECT_LE(stats.uiBatches, 6) << "pictures share the atlas, labels the font";
 }
 
 }  // namespace

@@ -127,6 +127,32 @@ TEST_F(GlScene, RenderersSharingMeshAndMaterialDrawInOneInstancedCall) {
   EXPECT_EQ(renderer().stats().triangles, 27 * 2);
 }
 
+TEST_F(GlScene, ALowDetailMeshStandsInWhereTheMeshCoversFewPixels) {
+  Camera* cam = orthoCamera();
+  const MeshPtr fine = meshes::icosphere(0.5f, 2).toMesh(), coarse = meshes::icosphere(0.5f, 0).toMesh();
+  const int64_t fineTriangles = static_cast<int64_t>(fine->indices(0).size() / 3);
+  const int64_t coarseTriangles = static_cast<int64_t>(coarse->indices(0).size() / 3);
+  ASSERT_GT(fineTriangles, coarseTriangles);
+  // The view is 64 pixels tall over 2 units: a ball of diameter 1 at scale s spans 32 s pixels.
+  struct Case {
+    float scale;
+    bool orthographic;
+    int64_t triangles;
+  };
+  for (const Case& c : {Case{1.f, true, fineTriangles}, Case{0.5f, true, coarseTriangles},
+                        Case{0.25f, true, coarseTriangles}, Case{1.f, false, coarseTriangles}}) {
+    cam->orthographic = c.orthographic;
+    cam->fieldOfView = 60.f;
+    Object* o = place(fine, unlit(colors::white), {0, 0, c.orthographic ? 0.f : 40.f}, glm::vec3(c.scale));
+    o->getComponent<MeshRenderer>()->setLowDetailMesh(coarse, 20.f);
+    frame();
+    EXPECT_EQ(renderer().stats().triangles, c.triangles)
+        << "scale " << c.scale << (c.orthographic ? " orthographic" : " perspective, 50 units away");
+    destroy(o);
+    rt_.frame(0.02f);
+  }
+}
+
 TEST_F(GlScene, HiddenRenderersDoNotDraw) {
   Camera* cam = orthoCamera();
   cam->cullingMask = ~(1u << 5);
@@ -272,8 +298,9 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   quad(0, 32, 32, 48, Color(1, 1, 1, 1), sprite, false);
   renderer().setOverlay(&ui);
   const Image image = frame();
-  EXPECT_EQ(renderer().stats().uiBatches, 3);
-  EXPECT_EQ(renderer().stats().drawCalls, 4);
+  // The white quad and the sprite share the interface atlas and do not overlap: one call.
+  EXPECT_EQ(renderer().stats().uiBatches, 2);
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
   EXPECT_EQ(renderer().stats().triangles, 2 + 3 * 2);  // the scene's quad and the three UI quads
   EXPECT_PIXEL(image, 32, 8, 128, 255, 128, 2);
   EXPECT_PIXEL(image, 8, 24, 255, 255, 255, 2);  // covered
@@ -287,6 +314,68 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
   frame();
   EXPECT_EQ(renderer().stats().uiBatches, 0);
   EXPECT_EQ(renderer().stats().triangles, 2);  // counted afresh each frame
+}
+
+TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
+  orthoCamera(colors::black);
+  // Four 2x1 pictures in a row, each stretched over 16x32 pixels, each with its own colour on the
+  // left texel and the next one's on the right; a label over the first two; and a picture of
+  // one half-transparent colour above them, large enough (a sixteenth of the view) to be drawn
+  // without its texture.
+  const Color colours[4] = {colors::red, colors::green, colors::blue, Color(1, 1, 0, 1)};
+  auto texel = [](uint8_t* p, Color c) {
+    p[0] = static_cast<uint8_t>(c.r * 255);
+    p[1] = static_cast<uint8_t>(c.g * 255);
+    p[2] = static_cast<uint8_t>(c.b * 255);
+    p[3] = static_cast<uint8_t>(c.a * 255);
+  };
+  TextureId pictures[4];
+  for (int i = 0; i < 4; ++i) {
+    uint8_t pixels[8];
+    texel(pixels, colours[i]);
+    texel(pixels + 4, colours[(i + 1) % 4]);
+    pictures[i] = renderer().createRgba(2, 1, pixels);
+    EXPECT_EQ(renderer().size(pictures[i]), glm::ivec2(2, 1));
+  }
+  uint8_t glass[4 * 4];
+  for (int k = 0; k < 4; ++k) texel(glass + k * 4, Color(1, 1, 0, 128.f / 255.f));
+  const TextureId plain = renderer().createRgba(2, 2, glass);
+  const uint8_t coverage[1] = {255};
+  const TextureId font = renderer().createAlpha(1, 1, coverage);
+
+  UiDrawList ui;
+  auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
+    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
+               alphaOnly);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const auto x = static_cast<float>(i * 16);
+    quad(x, 0, x + 16, 32, colors::white, pictures[i], false);
+  }
+  quad(0, 40, 16, 56, colors::white, plain, false);
+  quad(8, 8, 24, 16, Color(1, 1, 1, 1), font, true);
+  renderer().setOverlay(&ui);
+  const Image image = frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 3) << "the pictures, the plain one, the label";
+  EXPECT_PIXEL(image, 12, 12, 255, 255, 255, 1);  // the label stays over the pictures it crosses
+  EXPECT_PIXEL(image, 20, 12, 255, 255, 255, 1);
+  EXPECT_PIXEL(image, 8, 48, 128, 128, 0, 1);
+  auto expectColour = [&](const Image& im, int x, int y, Color c) {
+    EXPECT_PIXEL(im, x, y, static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 1);
+  };
+  for (int i = 0; i < 4; ++i) {
+    // The outermost pixels show the picture's own edge texels, not its neighbours in the atlas.
+    expectColour(image, i * 16, 0, colours[i]);
+    expectColour(image, i * 16 + 15, 31, colours[(i + 1) % 4]);
+  }
+  // A picture drawn after the label covers it.
+  quad(20, 10, 28, 14, colors::white, pictures[2], false);
+  const Image covered = frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 4);
+  expectColour(covered, 20, 12, colours[2]);
+  for (TextureId t : pictures) renderer().destroy(t);
+  EXPECT_EQ(renderer().size(pictures[0]), glm::ivec2(0, 0));
+  renderer().setOverlay(nullptr);
 }
 
 TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {

@@ -20,6 +20,22 @@ using kit::Shade;
 
 constexpr float kPi = glm::pi<float>();
 
+// The detail of the model being built: the low one has about half the triangles, for fruit
+// that covers few pixels. Per thread, since pictures of fruit may be made beside the game.
+thread_local FruitDetail tDetail = FruitDetail::Full;
+
+// A lathe at the model's detail: fewer segments round, every other inner profile point.
+MeshData DetailedLathe(const std::vector<ProfilePoint>& profile, int segments, const kit::LatheColor& color,
+                       const kit::LatheShape& shape = nullptr, float twist = 0.f) {
+  if (tDetail == FruitDetail::Full || profile.size() < 5) return kit::Lathe(profile, segments, color, shape, twist);
+  std::vector<ProfilePoint> thin;
+  for (std::size_t j = 0; j < profile.size(); ++j)
+    if (j % 2 == 0 || j + 1 == profile.size()) thin.push_back(profile[j]);
+  // A multiple of four keeps the silhouette's width seen from the front and from the side.
+  const int fewer = std::max(8, (segments * 2 / 3 + 3) / 4 * 4);
+  return kit::Lathe(thin, std::min(segments, fewer), color, shape, twist);
+}
+
 glm::mat4 Move(vec3 to) { return glm::translate(glm::mat4(1.f), to); }
 glm::mat4 Turn(float degrees, vec3 axis) { return glm::rotate(glm::mat4(1.f), glm::radians(degrees), axis); }
 
@@ -54,7 +70,7 @@ Color SkinAt(const FruitPalette& pal, float along, float angle, int key, float j
 MeshData Apple() {
   const FruitPalette& pal = FruitColors("apple");
   int key = 0;
-  MeshData m = kit::Lathe(
+  MeshData m = DetailedLathe(
       {{0.f, -0.07f},
        {0.03f, -0.086f},
        {0.062f, -0.08f},
@@ -82,7 +98,7 @@ MeshData Apple() {
 MeshData Orange() {
   const FruitPalette& pal = FruitColors("orange");
   int key = 0;
-  MeshData m = kit::Lathe(
+  MeshData m = DetailedLathe(
       Round(7, 0.1f, 0.094f), 12,
       [&](float a, float along) {
         if (along >= 1.f) return pal.accent;  // the stem button
@@ -99,7 +115,7 @@ MeshData Orange() {
 MeshData Lemon() {
   const FruitPalette& pal = FruitColors("lemon");
   int key = 0;
-  MeshData body = kit::Lathe(
+  MeshData body = DetailedLathe(
       {{0.f, -0.108f},
        {0.012f, -0.096f},
        {0.036f, -0.08f},
@@ -210,7 +226,7 @@ MeshData Strawberry() {
                                              {0.087f, 0.028f}, {0.072f, 0.056f}, {0.036f, 0.07f},   {0.f, 0.073f}};
   const int segments = 8;
   int key = 0;
-  MeshData m = kit::Lathe(
+  MeshData m = DetailedLathe(
       profile, segments,
       [&](float a, float along) {
         Color c = SkinAt(pal, std::min(along * 1.2f, 1.f), a, ++key, 0.05f);
@@ -303,7 +319,7 @@ MeshData Peach() {
                                              {0.099f, -0.02f}, {0.1f, 0.018f},    {0.088f, 0.055f},
                                              {0.058f, 0.082f}, {0.024f, 0.094f},  {0.f, 0.09f}};
   int key = 0;
-  MeshData m = kit::Lathe(
+  MeshData m = DetailedLathe(
       profile, 12,
       [&](float a, float along) {
         // Blush on the sunny side and the shoulders.
@@ -360,7 +376,11 @@ MeshData Unknown() { return eng::meshes::icosphere(0.1f, 1, FruitColors("").skin
 
 }  // namespace
 
-MeshData FruitModel(std::string_view fruitId) {
+MeshData FruitModel(std::string_view fruitId, FruitDetail detail) {
+  struct Scope {
+    explicit Scope(FruitDetail d) { tDetail = d; }
+    ~Scope() { tDetail = FruitDetail::Full; }
+  } scope(detail);
   if (fruitId == "apple") return Apple();
   if (fruitId == "orange") return Orange();
   if (fruitId == "lemon") return Lemon();

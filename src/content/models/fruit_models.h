@@ -11,7 +11,10 @@ namespace Kelu {
 
 inline constexpr int kFruitVertexBudget = 120;
 
-// The model of a catalogue fruit id; a plain coloured ball for an unknown id.
-eng::MeshData FruitModel(std::string_view fruitId);
+enum class FruitDetail { Full, Low };
+
+// The model of a catalogue fruit id; a plain coloured ball for an unknown id. The low detail has
+// about half the triangles and looks the same where a fruit covers only a few dozen pixels.
+eng::MeshData FruitModel(std::string_view fruitId, FruitDetail detail = FruitDetail::Full);
 
 }  // namespace Kelu

@@ -40,6 +40,27 @@ eng::Object* AddModel(eng::Object& parent, const eng::MeshPtr& mesh, const eng::
   return model;
 }
 
+// A fruit's two models, made on first use: the low detail serves fruit that spans fewer pixels
+// than this on screen (the column's far layers). The screens' decoration (the home screen's
+// ring, seen from afar and turning) takes it up to a larger size, so that the whole ring is one
+// draw call on phone-sized windows.
+constexpr float kFruitLowDetailBelowPixels = 64.f;
+constexpr float kDecorationLowDetailBelowPixels = 128.f;
+struct FruitMeshes {
+  eng::MeshPtr full, low;
+};
+
+eng::Object* AddFruitModel(eng::Object& root, const std::string& id, FruitMeshes& meshes, const SharedMeshes& m,
+                           float lowBelowPixels) {
+  if (!meshes.full) {
+    meshes.full = FruitModel(id).toMesh("Fruit " + id);
+    meshes.low = FruitModel(id, FruitDetail::Low).toMesh("Fruit " + id + " (low)");
+  }
+  eng::Object* model = AddModel(root, meshes.full, m.fruit);
+  model->getComponent<eng::MeshRenderer>()->setLowDetailMesh(meshes.low, lowBelowPixels);
+  return model;
+}
+
 void BuildPipe(eng::Object& root, bool finish, const SharedMeshes& m) {
   root.setLayer(Layers::Pipe);
   Pipe* pipe = root.addComponent<Pipe>();
@@ -150,18 +171,17 @@ void RegisterLevelTemplates(eng::Resources& resources) {
   for (const auto& item : shop->value("fruits", nlohmann::json::array())) {
     const std::string id = item.value("id", "");
     if (id.empty()) continue;
-    auto mesh = std::make_shared<eng::MeshPtr>();
+    auto mesh = std::make_shared<FruitMeshes>();
     const std::string fruitPath = "FruitObjects/" + id;
     resources.registerPrefab(fruitPath, [id, mesh, m](eng::Object& root) {
-      if (!*mesh) *mesh = FruitModel(id).toMesh("Fruit " + id);
-      AddModel(root, *mesh, m->fruit);
+      AddFruitModel(root, id, *mesh, *m, kFruitLowDetailBelowPixels);
     });
     // Decorations on the screens: drawn by the screens' own camera, so on the interface's layer.
     const std::string decorationPath = "FruitDecor/" + id;
     resources.registerPrefab(decorationPath, [id, mesh, m](eng::Object& root) {
-      if (!*mesh) *mesh = FruitModel(id).toMesh("Fruit " + id);
       root.setLayer(Layers::UI);
-      root.addComponent<Fruit>()->fruitObject = &AddModel(root, *mesh, m->fruit)->transform();
+      root.addComponent<Fruit>()->fruitObject =
+          &AddFruitModel(root, id, *mesh, *m, kDecorationLowDetailBelowPixels)->transform();
     });
     resources.registerPrefab("LeafFx/" + id, [id](eng::Object& root) {
       root.transform().setLocalPosition({0.f, 0.f, -0.4f});

@@ -19,6 +19,16 @@ class MeshRenderer final : public Component {
   const MeshPtr& sharedMesh() const { return mesh_; }
   void setSharedMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
 
+  // A coarser mesh drawn instead while the shared mesh's bounding sphere spans fewer than
+  // `belowPixels` pixels of the camera's viewport height (small triangles cost a software
+  // rasteriser dearly). It must have the shared mesh's sub-meshes.
+  void setLowDetailMesh(MeshPtr mesh, float belowPixels) {
+    lowDetail_ = std::move(mesh);
+    lowDetailBelow_ = belowPixels;
+  }
+  const MeshPtr& lowDetailMesh() const { return lowDetail_; }
+  float lowDetailBelowPixels() const { return lowDetailBelow_; }
+
   // The first material, or null.
   const MaterialPtr& sharedMaterial() const;
   // Sets the first material (the list grows to one entry if it was empty).
@@ -37,6 +47,8 @@ class MeshRenderer final : public Component {
 
  private:
   MeshPtr mesh_;
+  MeshPtr lowDetail_;
+  float lowDetailBelow_ = 0.f;
   std::vector<MaterialPtr> materials_;
   bool ownsMaterial_ = false;
   int slot_ = -1;

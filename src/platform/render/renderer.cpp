@@ -17,11 +17,13 @@
 #include "platform/render/gl/gpu_meshes.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl/textures.h"
+#include "platform/render/gl/ui_atlas.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
+#include "platform/render/ui_batch_order.h"
 #include "platform/scene/object.h"
 
 namespace eng {
@@ -49,6 +51,28 @@ struct Batch {
   int instances = 0;
   bool round = false;
 };
+
+// Ids of pictures in the interface atlas; the others come from gl::Textures.
+constexpr TextureId kAtlasBit = 0x80000000u;
+// Overlay draw keys are a GL texture name times two plus one for alpha-only textures; GL never
+// names a texture 0, so key 0 marks quads of plain vertex colour.
+constexpr uint32_t kPlainKey = 0;
+
+// Plain quads get a call of their own once they cover this share of the target (a dim, a panel).
+constexpr float kPlainFromShare = 1.f / 16.f;
+
+// Pixels the batch's triangles cover, overlaps counted each time.
+float coveredPixels(const UiDrawList& list, const UiBatch& b) {
+  float area = 0.f;
+  for (uint32_t k = b.firstIndex; k + 2 < b.firstIndex + b.indexCount && k + 2 < list.indices.size(); k += 3) {
+    const uint32_t i0 = list.indices[k], i1 = list.indices[k + 1], i2 = list.indices[k + 2];
+    if (std::max({i0, i1, i2}) >= list.vertices.size()) continue;
+    const glm::vec2 a = list.vertices[i0].position, e1 = list.vertices[i1].position - a,
+                    e2 = list.vertices[i2].position - a;
+    area += std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+  }
+  return area;
+}
 
 bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
 
@@ -147,6 +171,8 @@ struct Renderer::Impl {
   gl::Programs programs;
   gl::GpuMeshes meshes;
   std::unique_ptr<gl::Textures> textures;
+  std::unique_ptr<gl::UiAtlas> atlas;
+  int whiteEntry = -1;  // the white texture's place in the atlas, for untextured quads
   gl::Framebuffer msaa;
   gl::Framebuffer resolve;  // between the multisampled buffer and the window
   GLuint instanceBuffer = 0;
@@ -162,6 +188,10 @@ struct Renderer::Impl {
   std::vector<float> instanceData;
   std::vector<uint64_t> releasedMeshes;
   std::vector<uint8_t> rowScratch;
+  std::vector<UiVertex> uiVertices;
+  std::vector<uint8_t> uiMapped;
+  std::vector<uint32_t> uiKeys;
+  UiBatchOrder uiOrder;
   bool frameDrawn = false;
 
   bool softwareRasteriser = false;
@@ -198,6 +228,9 @@ void Renderer::Impl::init() {
       if (renderer.find(soft) != std::string::npos) softwareRasteriser = true;
   }
   textures = std::make_unique<gl::Textures>();
+  atlas = std::make_unique<gl::UiAtlas>();
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteEntry = atlas->add(1, 1, white);
   glGenBuffers(1, &instanceBuffer);
   glGenVertexArrays(1, &uiVao);
   glGenBuffers(1, &uiVbo);
@@ -227,6 +260,7 @@ void Renderer::Impl::shutdown() {
   detail::listenForReleasedMeshes(false);
   meshes.releaseAll();
   textures.reset();
+  atlas.reset();
   msaa.release();
   resolve.release();
   glDeleteBuffers(1, &instanceBuffer);
@@ -239,6 +273,7 @@ void Renderer::Impl::shutdown() {
 
 void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj) {
   items.clear();
+  const float pixelsPerUnitAtDepth1 = camera.projectionMatrix()[1][1] * camera.pixelRect().w * 0.5f;
   const Frustum frustum(viewProj);
   const auto& world = detail::renderWorld();
   for (const MeshRenderer* r : world.renderers.items()) {
@@ -253,6 +288,13 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
       continue;
     }
     const float depth = (view * glm::vec4(centre, 1.f)).z;
+    if (const Mesh* low = r->lowDetailMesh().get(); low && low->vertexCount() > 0) {
+      // Diameter on screen in pixels: the projection's y scale over the view depth (none when
+      // orthographic) times half the viewport's height.
+      const float radius = mesh->boundingRadius() * maxAxisScale(model);
+      const float perDepth = camera.orthographic ? 1.f : std::max(depth, 1e-4f);
+      if (2.f * radius * pixelsPerUnitAtDepth1 / perDepth < r->lowDetailBelowPixels()) mesh = low;
+    }
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* material = r->materialFor(s).get();
       if (!material || mesh->indices(s).empty()) continue;
@@ -432,33 +474,71 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
 
 void Renderer::Impl::drawOverlay() {
   if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
+  const UiDrawList& list = *overlay;
+  // Pictures in the atlas: their texture coordinates move into the page, and batches of one
+  // page share draw calls where the canvas order allows.
+  uiVertices.assign(list.vertices.begin(), list.vertices.end());
+  uiMapped.assign(uiVertices.size(), 0);
+  uiKeys.clear();
+  const float plainFrom = kPlainFromShare * static_cast<float>(target.width) * static_cast<float>(target.height);
+  for (const UiBatch& b : list.batches) {
+    int entry = -1;
+    if (!b.alphaOnlyTexture) {
+      if (b.texture & kAtlasBit) entry = static_cast<int>(b.texture & ~kAtlasBit);
+      // Unknown ids draw white, as gl::Textures does.
+      if (b.texture == kWhiteTexture || ((b.texture & kAtlasBit) && !atlas->live(entry))) entry = whiteEntry;
+    }
+    if (entry < 0 || !atlas->live(entry)) {
+      uiKeys.push_back(textures->name(b.texture) * 2u + (b.alphaOnlyTexture ? 1u : 0u));
+      continue;
+    }
+    // A large picture of one colour needs no texture: its colour goes into the vertices. Small
+    // ones stay with the page's other pictures, where they cost no call of their own.
+    const bool plain = atlas->uniform(entry) && coveredPixels(list, b) >= plainFrom;
+    uiKeys.push_back(plain ? kPlainKey : atlas->texture(entry) * 2u);
+    const glm::vec4 to = atlas->uvTransform(entry), texel = atlas->uniformColor(entry);
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
+      const uint32_t v = list.indices[k];
+      if (v >= uiVertices.size() || uiMapped[v]) continue;
+      uiMapped[v] = 1;
+      uiVertices[v].uv = glm::vec2(to.x, to.y) + uiVertices[v].uv * glm::vec2(to.z, to.w);
+      if (plain) uiVertices[v].color *= texel;
+    }
+  }
+  uiOrder.build(list, uiKeys);
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  if (indices.empty()) return;
+
   glViewport(0, 0, target.width, target.height);
   state.setBlend(true);
   state.setDepth(false, false);
   state.setCull(CullMode::Off);
+  const float sx = 2.f / static_cast<float>(std::max(target.width, 1));
+  const float sy = 2.f / static_cast<float>(std::max(target.height, 1));
+  state.useProgram(programs.uiPlain.id);
+  glUniform2f(programs.uiPlain.scale, sx, sy);
   state.useProgram(programs.ui.id);
-  glUniform2f(programs.ui.scale, 2.f / static_cast<float>(std::max(target.width, 1)),
-              2.f / static_cast<float>(std::max(target.height, 1)));
+  glUniform2f(programs.ui.scale, sx, sy);
   glUniform1i(programs.ui.texture, 0);
   state.bindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->vertices.size() * sizeof(UiVertex)),
-               overlay->vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay->indices.size() * sizeof(uint32_t)),
-               overlay->indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;
-  for (const UiBatch& b : overlay->batches) {
-    if (b.indexCount == 0 || b.firstIndex + b.indexCount > overlay->indices.size()) continue;
-    glBindTexture(GL_TEXTURE_2D, textures->name(b.texture));
-    if (alphaOnly != static_cast<int>(b.alphaOnlyTexture)) {
-      alphaOnly = b.alphaOnlyTexture;
+  for (const UiDraw& draw : uiOrder.draws()) {
+    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : programs.ui.id);
+    if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
+    if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
+      alphaOnly = static_cast<int>(draw.key & 1u);
       glUniform1i(programs.ui.alphaOnly, alphaOnly);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
-    stats.triangles += b.indexCount / 3;
+    stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
 }
@@ -614,7 +694,10 @@ bool Renderer::savePng(const std::string& path) {
 }
 
 TextureId Renderer::createRgba(int width, int height, const uint8_t* pixels) {
-  return impl_->textures ? impl_->textures->create(width, height, pixels, false) : kWhiteTexture;
+  if (!impl_->textures) return kWhiteTexture;
+  const int entry = impl_->atlas->add(width, height, pixels);
+  if (entry >= 0) return kAtlasBit | static_cast<TextureId>(entry);
+  return impl_->textures->create(width, height, pixels, false);
 }
 TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
   return impl_->textures ? impl_->textures->create(width, height, pixels, true) : kWhiteTexture;
@@ -623,8 +706,16 @@ void Renderer::updateAlpha(TextureId id, int width, int height, const uint8_t* p
   if (impl_->textures) impl_->textures->update(id, width, height, pixels);
 }
 void Renderer::destroy(TextureId id) {
-  if (impl_->textures) impl_->textures->destroy(id);
+  if (!impl_->textures) return;
+  if (id & kAtlasBit)
+    impl_->atlas->remove(static_cast<int>(id & ~kAtlasBit));
+  else
+    impl_->textures->destroy(id);
 }
-glm::ivec2 Renderer::size(TextureId id) const { return impl_->textures ? impl_->textures->size(id) : glm::ivec2(0); }
+glm::ivec2 Renderer::size(TextureId id) const {
+  if (!impl_->textures) return glm::ivec2(0);
+  if (id & kAtlasBit) return impl_->atlas->size(static_cast<int>(id & ~kAtlasBit));
+  return impl_->textures->size(id);
+}
 
 }  // namespace eng

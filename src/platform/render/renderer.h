@@ -35,8 +35,8 @@ struct FrameStats {
   int meshRenderers = 0;  // renderer sub-meshes drawn
   int particles = 0;
   int cameras = 0;
-  int culled = 0;  // renderers outside their camera's view
-  int uiBatches = 0;
+  int culled = 0;     // renderers outside their camera's view
+  int uiBatches = 0;  // draw calls of the overlay
 };
 
 class Renderer final : public System, public TextureStore {

@@ -113,6 +113,18 @@ void main() {
 }
 )";
 
+// Quads of one colour (panels, dims, pictures whose texels are all alike): sampling a texture
+// is about half of a software rasteriser's cost for an interface fragment.
+const char* kUiPlainFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 GLuint compile(GLenum type, const std::string& source, std::string& error) {
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
@@ -185,11 +197,15 @@ bool buildPrograms(Programs& out, std::string& error) {
   u.scale = glGetUniformLocation(u.id, "uScale");
   u.texture = glGetUniformLocation(u.id, "uTexture");
   u.alphaOnly = glGetUniformLocation(u.id, "uAlphaOnly");
+  UiProgram& plain = out.uiPlain;
+  plain.id = link("", kUiVertex, kUiPlainFragment, error);
+  if (!plain.id) return false;
+  plain.scale = glGetUniformLocation(plain.id, "uScale");
   return true;
 }
 
 void destroyPrograms(Programs& programs) {
-  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id})
+  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id, programs.uiPlain.id})
     if (id) glDeleteProgram(id);
   programs = {};
 }

@@ -40,6 +40,7 @@ struct Programs {
   MeshProgram unlit;
   BillboardProgram billboard;
   UiProgram ui;
+  UiProgram uiPlain;  // vertex colour only
 };
 
 // Compiles and links every program; false with the driver's log in `error` when one fails.

@@ -1,0 +1,50 @@
+#pragma once
+// Small interface pictures share a few large GL textures, so the overlay can draw many of them
+// in one call. Each picture sits in a frame one texel wide that repeats its edge texels, so
+// linear filtering at its edges reads what clamp-to-edge on a texture of its own would.
+#include <glm/ext/vector_int2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/render/atlas_packer.h"
+#include "platform/render/gl/gl.h"
+
+namespace eng::gl {
+
+class UiAtlas {
+ public:
+  static constexpr int kPageSize = 2048;
+  static constexpr int kLargestSide = 512;  // larger pictures keep a texture of their own
+
+  UiAtlas();
+  ~UiAtlas();
+  UiAtlas(const UiAtlas&) = delete;
+  UiAtlas& operator=(const UiAtlas&) = delete;
+
+  // An entry for the RGBA picture, or -1 when it does not go into the atlas.
+  int add(int width, int height, const uint8_t* rgba);
+  void remove(int entry);
+  bool live(int entry) const;
+  glm::ivec2 size(int entry) const;
+  GLuint texture(int entry) const;
+  // Maps the picture's own texture coordinates into the page's: page = offset + uv * scale.
+  glm::vec4 uvTransform(int entry) const;
+  // Whether every texel of the picture is the same, and that texel (RGBA, 0..1).
+  bool uniform(int entry) const;
+  glm::vec4 uniformColor(int entry) const;
+
+ private:
+  struct Entry {
+    AtlasPacker::Place place;
+    int width = 0, height = 0;
+    bool live = false;
+    bool uniform = false;
+    glm::vec4 color{1.f};
+  };
+  AtlasPacker packer_{kPageSize};
+  std::vector<GLuint> pages_;
+  std::vector<Entry> entries_;
+  std::vector<uint8_t> framed_;
+};
+
+}  // namespace eng::gl
