@@ -5,6 +5,9 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/render/null_texture_store.h"
@@ -63,6 +66,30 @@ TEST(PaintedAhead, AStoreOfSizesOnlyDoesNotWaitForThePainting) {
   EXPECT_EQ(store.size(sprite->texture().idFor(link)), glm::ivec2(2, 2));
   release.set_value();
   EXPECT_EQ(sprite->texture().pixels(), Opaque(90).rgba);
+}
+
+// A screen's worth of pictures is painted by a few painters (and the thread that takes one no
+// painter has begun), not by a thread each: each painter keeps its own allocator arena and
+// half-painted bitmap, so a thread per picture costs memory for every picture of the burst.
+TEST(PaintedAhead, ABurstOfPicturesIsPaintedByAFewPainters) {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::mutex mutex;
+  std::set<std::thread::id> painters;
+  std::vector<std::shared_ptr<PaintJob>> jobs;
+  for (int i = 0; i < 24; ++i)
+    jobs.push_back(PaintJob::start([&, opened, i] {
+      opened.wait();
+      {
+        std::lock_guard lock(mutex);
+        painters.insert(std::this_thread::get_id());
+      }
+      return Opaque(static_cast<uint8_t>(i));
+    }));
+  open.set_value();
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(jobs[static_cast<std::size_t>(i)]->take().rgba, Opaque(static_cast<uint8_t>(i)).rgba);
+  EXPECT_LE(painters.size(), 3u);
 }
 
 // A run that draws nothing never paints; a read of the pixels still gets them.
