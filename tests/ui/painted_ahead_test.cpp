@@ -29,6 +29,7 @@ class PixelStore final : public TextureStore {
   }
   TextureId createAlpha(int, int, const uint8_t*) override { return 8; }
   void updateAlpha(TextureId, int, int, const uint8_t*) override {}
+  void updateAlphaRegion(TextureId, int, int, int, int, const uint8_t*) override {}
   void destroy(TextureId) override {}
   glm::ivec2 size(TextureId) const override { return {2, 2}; }
   std::vector<uint8_t> received;
