@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -111,29 +112,41 @@ TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
 }
 
 // The GPU keeps an uploaded picture; the CPU copy goes and a new store (a new GL context) gets
-// the same pixels painted again.
+// the same pixels painted again. So for a picture painted beside the game and for one painted at
+// once on this thread.
 TEST(PaintedAhead, UploadedPixelsAreLetGoAndPaintedAgainForANewStore) {
-  std::atomic<int> paintings{0};
-  auto sprite = Sprite::paintedAhead(2, 2, [&paintings] {
-    ++paintings;
-    return Opaque(120);
-  });
-  Texture& texture = sprite->texture();
-  auto first = std::make_shared<PixelStore>();
-  auto firstLink = std::make_shared<TextureLink>(TextureLink{first.get()});
-  EXPECT_EQ(texture.idFor(firstLink), 7u);
-  EXPECT_EQ(texture.idFor(firstLink), 7u);
-  EXPECT_EQ(first->received, Opaque(120).rgba);
-  EXPECT_EQ(texture.heldBytes(), 0u);
-  EXPECT_EQ(paintings.load(), 1);
+  using Make = std::shared_ptr<Sprite> (*)(std::function<Bitmap()>);
+  const struct {
+    const char* name;
+    Make make;
+  } cases[] = {
+      {"painted ahead", [](std::function<Bitmap()> paint) { return Sprite::paintedAhead(2, 2, std::move(paint)); }},
+      {"painted now", [](std::function<Bitmap()> paint) { return Sprite::painted(std::move(paint)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> paintings{0};
+    auto sprite = c.make([&paintings] {
+      ++paintings;
+      return Opaque(120);
+    });
+    Texture& texture = sprite->texture();
+    auto first = std::make_shared<PixelStore>();
+    auto firstLink = std::make_shared<TextureLink>(TextureLink{first.get()});
+    EXPECT_EQ(texture.idFor(firstLink), 7u);
+    EXPECT_EQ(texture.idFor(firstLink), 7u);
+    EXPECT_EQ(first->received, Opaque(120).rgba);
+    EXPECT_EQ(texture.heldBytes(), 0u);
+    EXPECT_EQ(paintings.load(), 1);
 
-  auto second = std::make_shared<PixelStore>();
-  auto secondLink = std::make_shared<TextureLink>(TextureLink{second.get()});
-  EXPECT_EQ(texture.idFor(secondLink), 7u);
-  EXPECT_EQ(second->received, Opaque(120).rgba);
-  EXPECT_EQ(texture.heldBytes(), 0u);
-  EXPECT_EQ(texture.pixels(), Opaque(120).rgba);
-  EXPECT_EQ(paintings.load(), 3);
+    auto second = std::make_shared<PixelStore>();
+    auto secondLink = std::make_shared<TextureLink>(TextureLink{second.get()});
+    EXPECT_EQ(texture.idFor(secondLink), 7u);
+    EXPECT_EQ(second->received, Opaque(120).rgba);
+    EXPECT_EQ(texture.heldBytes(), 0u);
+    EXPECT_EQ(texture.pixels(), Opaque(120).rgba);
+    EXPECT_EQ(paintings.load(), 3);
+  }
 }
 
 // Without a source to make them again (a video frame, a bitmap handed over) the pixels stay.
