@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/render/null_texture_store.h"
@@ -26,6 +30,7 @@ class PixelStore final : public TextureStore {
   }
   TextureId createAlpha(int, int, const uint8_t*) override { return 8; }
   void updateAlpha(TextureId, int, int, const uint8_t*) override {}
+  void updateAlphaRegion(TextureId, int, int, int, int, const uint8_t*) override {}
   void destroy(TextureId) override {}
   glm::ivec2 size(TextureId) const override { return {2, 2}; }
   std::vector<uint8_t> received;
@@ -65,6 +70,30 @@ TEST(PaintedAhead, AStoreOfSizesOnlyDoesNotWaitForThePainting) {
   EXPECT_EQ(sprite->texture().pixels(), Opaque(90).rgba);
 }
 
+// A screen's worth of pictures is painted by a few painters (and the thread that takes one no
+// painter has begun), not by a thread each: each painter keeps its own allocator arena and
+// half-painted bitmap, so a thread per picture costs memory for every picture of the burst.
+TEST(PaintedAhead, ABurstOfPicturesIsPaintedByAFewPainters) {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::mutex mutex;
+  std::set<std::thread::id> painters;
+  std::vector<std::shared_ptr<PaintJob>> jobs;
+  for (int i = 0; i < 24; ++i)
+    jobs.push_back(PaintJob::start([&, opened, i] {
+      opened.wait();
+      {
+        std::lock_guard lock(mutex);
+        painters.insert(std::this_thread::get_id());
+      }
+      return Opaque(static_cast<uint8_t>(i));
+    }));
+  open.set_value();
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(jobs[static_cast<std::size_t>(i)]->take().rgba, Opaque(static_cast<uint8_t>(i)).rgba);
+  EXPECT_LE(painters.size(), 3u);
+}
+
 // A run that draws nothing never paints; a read of the pixels still gets them.
 TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
   std::atomic<int> paintings{0};
@@ -83,29 +112,41 @@ TEST(PaintedAhead, PaintedOnlyWhenTakenARunWithoutDrawingNeverPaints) {
 }
 
 // The GPU keeps an uploaded picture; the CPU copy goes and a new store (a new GL context) gets
-// the same pixels painted again.
+// the same pixels painted again. So for a picture painted beside the game and for one painted at
+// once on this thread.
 TEST(PaintedAhead, UploadedPixelsAreLetGoAndPaintedAgainForANewStore) {
-  std::atomic<int> paintings{0};
-  auto sprite = Sprite::paintedAhead(2, 2, [&paintings] {
-    ++paintings;
-    return Opaque(120);
-  });
-  Texture& texture = sprite->texture();
-  auto first = std::make_shared<PixelStore>();
-  auto firstLink = std::make_shared<TextureLink>(TextureLink{first.get()});
-  EXPECT_EQ(texture.idFor(firstLink), 7u);
-  EXPECT_EQ(texture.idFor(firstLink), 7u);
-  EXPECT_EQ(first->received, Opaque(120).rgba);
-  EXPECT_EQ(texture.heldBytes(), 0u);
-  EXPECT_EQ(paintings.load(), 1);
+  using Make = std::shared_ptr<Sprite> (*)(std::function<Bitmap()>);
+  const struct {
+    const char* name;
+    Make make;
+  } cases[] = {
+      {"painted ahead", [](std::function<Bitmap()> paint) { return Sprite::paintedAhead(2, 2, std::move(paint)); }},
+      {"painted now", [](std::function<Bitmap()> paint) { return Sprite::painted(std::move(paint)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> paintings{0};
+    auto sprite = c.make([&paintings] {
+      ++paintings;
+      return Opaque(120);
+    });
+    Texture& texture = sprite->texture();
+    auto first = std::make_shared<PixelStore>();
+    auto firstLink = std::make_shared<TextureLink>(TextureLink{first.get()});
+    EXPECT_EQ(texture.idFor(firstLink), 7u);
+    EXPECT_EQ(texture.idFor(firstLink), 7u);
+    EXPECT_EQ(first->received, Opaque(120).rgba);
+    EXPECT_EQ(texture.heldBytes(), 0u);
+    EXPECT_EQ(paintings.load(), 1);
 
-  auto second = std::make_shared<PixelStore>();
-  auto secondLink = std::make_shared<TextureLink>(TextureLink{second.get()});
-  EXPECT_EQ(texture.idFor(secondLink), 7u);
-  EXPECT_EQ(second->received, Opaque(120).rgba);
-  EXPECT_EQ(texture.heldBytes(), 0u);
-  EXPECT_EQ(texture.pixels(), Opaque(120).rgba);
-  EXPECT_EQ(paintings.load(), 3);
+    auto second = std::make_shared<PixelStore>();
+    auto secondLink = std::make_shared<TextureLink>(TextureLink{second.get()});
+    EXPECT_EQ(texture.idFor(secondLink), 7u);
+    EXPECT_EQ(second->received, Opaque(120).rgba);
+    EXPECT_EQ(texture.heldBytes(), 0u);
+    EXPECT_EQ(texture.pixels(), Opaque(120).rgba);
+    EXPECT_EQ(paintings.load(), 3);
+  }
 }
 
 // Without a source to make them again (a video frame, a bitmap handed over) the pixels stay.

@@ -25,6 +25,7 @@ class FakeTextureStore : public eng::TextureStore {
   eng::TextureId createRgba(int w, int h, const uint8_t*) override { return add(w, h, false); }
   eng::TextureId createAlpha(int w, int h, const uint8_t*) override { return add(w, h, true); }
   void updateAlpha(eng::TextureId id, int, int, const uint8_t*) override { ++textures.at(id).updates; }
+  void updateAlphaRegion(eng::TextureId id, int, int, int, int, const uint8_t*) override { ++textures.at(id).updates; }
   void destroy(eng::TextureId id) override {
     textures.erase(id);
     ++destroyed;

@@ -11,6 +11,7 @@ class NullTextureStore final : public TextureStore {
   TextureId createRgba(int width, int height, const uint8_t* pixels) override;
   TextureId createAlpha(int width, int height, const uint8_t* pixels) override;
   void updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) override;
+  void updateAlphaRegion(TextureId, int, int, int, int, const uint8_t*) override {}
   void destroy(TextureId id) override;
   // {1, 1} for the white texture, {0, 0} for an unknown id.
   glm::ivec2 size(TextureId id) const override;

@@ -705,6 +705,9 @@ TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
 void Renderer::updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) {
   if (impl_->textures) impl_->textures->update(id, width, height, pixels);
 }
+void Renderer::updateAlphaRegion(TextureId id, int x, int y, int width, int height, const uint8_t* texels) {
+  if (impl_->textures) impl_->textures->updateRegion(id, x, y, width, height, texels);
+}
 void Renderer::destroy(TextureId id) {
   if (!impl_->textures) return;
   if (id & kAtlasBit)

@@ -79,6 +79,7 @@ class Renderer final : public System, public TextureStore {
   TextureId createRgba(int width, int height, const uint8_t* pixels) override;
   TextureId createAlpha(int width, int height, const uint8_t* pixels) override;
   void updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) override;
+  void updateAlphaRegion(TextureId id, int x, int y, int width, int height, const uint8_t* texels) override;
   void destroy(TextureId id) override;
   glm::ivec2 size(TextureId id) const override;
 

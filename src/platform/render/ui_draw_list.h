@@ -70,6 +70,8 @@ class TextureStore {
   // One channel (coverage) per pixel, for font atlases.
   virtual TextureId createAlpha(int width, int height, const uint8_t* pixels) = 0;
   virtual void updateAlpha(TextureId id, int width, int height, const uint8_t* pixels) = 0;
+  // Replaces a `width` x `height` rectangle at (x, y) of an alpha texture (texels packed).
+  virtual void updateAlphaRegion(TextureId id, int x, int y, int width, int height, const uint8_t* texels) = 0;
   virtual void destroy(TextureId id) = 0;
   virtual glm::ivec2 size(TextureId id) const = 0;
   // False for a store that only records sizes: it is handed no pixels, so none are waited for.

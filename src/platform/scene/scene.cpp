@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/freed_heap.h"
 #include "platform/base/log.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
@@ -132,6 +133,8 @@ void Scenes::completePending() {
     }
     p.op->isDone = true;
   }
+  // What the old scenes and the builds' scratch freed goes back to the system.
+  releaseFreedHeap();
 }
 
 void Scenes::destroyAll() {

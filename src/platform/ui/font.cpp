@@ -53,9 +53,12 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   lineGap_ = static_cast<float>(g) * impl_->emScale;
   atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasHeight, TextureFormat::Alpha8,
                                      std::vector<uint8_t>(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0));
+  // The atlas is the font's own: it never outlives it.
+  atlas_->setSource([this] { return bakeAtlas(); });
   asciiAdvance_.assign(128, kUnset);
   asciiKerning_.assign(128 * 128, kUnset);
   glyphs_.reserve(512);
+  placed_.reserve(512);
 }
 
 Font::~Font() = default;
@@ -146,14 +149,17 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
     // Full: start again. Texts bake what they need on their next draw.
     if (resets_++ == 0) log::warning("Font atlas full; starting it afresh");
     glyphs_.clear();
-    std::fill(atlas_->editPixels().begin(), atlas_->editPixels().end(), uint8_t{0});
+    placed_.clear();
+    std::vector<uint8_t>& pixels = atlas_->editPixels();
+    std::fill(pixels.begin(), pixels.end(), uint8_t{0});
+    atlas_->markDirty();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
   }
-  std::vector<uint8_t>& pixels = atlas_->editPixels();
   const int px = shelfX_ + kPad, py = shelfY_ + kPad;
-  stbtt_MakeCodepointBitmap(&impl_->info, pixels.data() + static_cast<std::size_t>(py) * kAtlasWidth + px, w, h,
-                            kAtlasWidth, scale, scale, static_cast<int>(cp));
-  atlas_->markDirty();
+  std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  stbtt_MakeCodepointBitmap(&impl_->info, coverage.data(), w, h, w, scale, scale, static_cast<int>(cp));
+  placed_.push_back(Placed{cp, sizeIndex, px, py});
+  atlas_->writeRegion(px, py, w, h, coverage.data());
   shelfX_ += cellW;
   shelfHeight_ = std::max(shelfHeight_, cellH);
 
@@ -166,6 +172,21 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
           static_cast<float>(px + w + kPad) / aw, static_cast<float>(py + h + kPad) / ah};
   g.visible = true;
   return g;
+}
+
+Bitmap Font::bakeAtlas() const {
+  Bitmap atlas;
+  atlas.width = kAtlasWidth;
+  atlas.height = kAtlasHeight;
+  atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);  // one byte a texel
+  for (const Placed& p : placed_) {
+    const float scale = impl_->emScale * kBakeSizes[static_cast<std::size_t>(p.sizeIndex)];
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(p.codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_MakeCodepointBitmap(&impl_->info, atlas.rgba.data() + static_cast<std::size_t>(p.y) * kAtlasWidth + p.x,
+                              x1 - x0, y1 - y0, kAtlasWidth, scale, scale, static_cast<int>(p.codepoint));
+  }
+  return atlas;
 }
 
 }  // namespace eng

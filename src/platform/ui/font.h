@@ -2,6 +2,8 @@
 // A TrueType face whose glyphs are baked on first use into one coverage atlas, at a few pixel
 // sizes; a text picks the bake size nearest above its size on screen, so glyphs stay sharp from
 // small labels to big titles. Layout metrics are in em units (multiply by the font size).
+// Once the GPU has the atlas its CPU copy goes: a new glyph reaches the GPU as its own rectangle,
+// and a new store or a read gets the atlas baked again from the list of glyphs placed in it.
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -56,11 +58,19 @@ class Font {
   struct Impl;
   explicit Font(std::unique_ptr<Impl> impl);
   Glyph bake(uint32_t codepoint, int sizeIndex);
+  // Where a glyph's coverage sits in the atlas, to bake it again there.
+  struct Placed {
+    uint32_t codepoint;
+    int sizeIndex;
+    int x, y;
+  };
+  Bitmap bakeAtlas() const;
 
   std::unique_ptr<Impl> impl_;
   float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;
   std::shared_ptr<Texture> atlas_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<Placed> placed_;
   mutable std::vector<float> asciiAdvance_;
   mutable std::vector<float> asciiKerning_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

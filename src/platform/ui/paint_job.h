@@ -1,11 +1,14 @@
 #pragma once
-// A picture painted off the main thread: start() begins painting at once on a thread of its own
-// where the build has threads; take() gives the bitmap, waiting for the painting if it is not
-// done yet. Without threads (the web build) take() paints it then. The painting must be a pure
-// function of what it captured: it runs beside the game.
+// A picture painted off the main thread: start() queues it for a small pool of painters where
+// the build has threads; take() gives the bitmap, waiting for a painting under way, or painting
+// it on the spot if no painter has begun it yet. Without threads (the web build) take() paints
+// it then. A few painters rather than a thread per picture: a burst of pictures (a screen's
+// worth) then holds a few half-painted bitmaps and allocator arenas at a time, not one each.
+// The painting must be a pure function of what it captured: it runs beside the game.
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 #include "platform/ui/raster.h"
 
@@ -20,17 +23,22 @@ class PaintJob {
   static void setPaintOnlyWhenTaken(bool onlyWhenTaken);
 
   explicit PaintJob(Paint paint);
-  ~PaintJob();  // waits for a painting under way
+  ~PaintJob();
   PaintJob(const PaintJob&) = delete;
   PaintJob& operator=(const PaintJob&) = delete;
 
   // Once: the painted bitmap.
   Bitmap take();
+  // A painter's turn: paints the picture unless someone has begun it already.
+  void paintIfWaiting();
 
  private:
+  enum class State { Waiting, Painting, Done };
   Paint paint_;
   Bitmap result_;
-  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  State state_ = State::Waiting;
 };
 
 }  // namespace eng

@@ -50,6 +50,19 @@ std::shared_ptr<Sprite> Sprite::paintedAhead(int width, int height, std::functio
   return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, width, height), border);
 }
 
+std::shared_ptr<Sprite> Sprite::painted(std::function<Bitmap()> paint, glm::vec4 border) {
+  auto bled = std::make_shared<const std::function<Bitmap()>>([paint = std::move(paint)] {
+    Bitmap bitmap = paint();
+    raster::bleedEdges(bitmap);
+    return bitmap;
+  });
+  Bitmap bitmap = (*bled)();
+  const int w = bitmap.width, h = bitmap.height;
+  auto texture = std::make_shared<Texture>(w, h, TextureFormat::Rgba8, std::move(bitmap.rgba));
+  texture->setSource([bled] { return (*bled)(); });
+  return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, w, h), border);
+}
+
 std::shared_ptr<Sprite> Sprite::load(const std::string& path) {
   Resources& res = Runtime::current().resources();
   if (auto registered = res.asset<Sprite>(path)) return registered;

@@ -26,6 +26,9 @@ class Sprite {
   // thread where there are threads; the first draw or read of its pixels waits for it.
   static std::shared_ptr<Sprite> paintedAhead(int width, int height, std::function<Bitmap()> paint,
                                               glm::vec4 border = glm::vec4(0.f));
+  // A sprite painted now, on this thread (edges bled); `paint` paints it again whenever its
+  // pixels are needed after the GPU got them, so they are not kept on the CPU side.
+  static std::shared_ptr<Sprite> painted(std::function<Bitmap()> paint, glm::vec4 border = glm::vec4(0.f));
   // The sprite registered under `path` in the runtime's resources, else the PNG file `path`
   // relative to the asset root, with or without ".png". Files are cached per file; nullptr when
   // the file is missing or not an image (logged once per path).

@@ -106,15 +106,16 @@ void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
     }
 }
 
-std::shared_ptr<eng::Sprite> Cached(const std::string& name, const std::function<eng::Bitmap()>& draw) {
-  return eng::Sprite::cached("Generated/home-" + name, [&draw] { return eng::Sprite::fromBitmap(draw()); });
+// The drawing is kept to paint the picture again if its pixels are needed after the upload.
+std::shared_ptr<eng::Sprite> Cached(const std::string& name, std::function<eng::Bitmap()> draw) {
+  return eng::Sprite::cached("Generated/home-" + name, [&draw] { return eng::Sprite::painted(std::move(draw)); });
 }
 
 constexpr int kIconSize = 128;
 constexpr vec4 kIconInk{1.f, 1.f, 1.f, 1.f};
 
 std::shared_ptr<eng::Sprite> Icon(const std::string& name, Sdf shape) {
-  return Cached(name, [&shape] {
+  return Cached(name, [shape = std::move(shape)] {
     eng::Bitmap b(kIconSize, kIconSize);
     Fill(b, shape, kIconInk);
     return b;

@@ -48,6 +48,16 @@ void Textures::update(TextureId id, int width, int height, const uint8_t* pixels
   upload(entries_[id], width, height, pixels);
 }
 
+void Textures::updateRegion(TextureId id, int x, int y, int width, int height, const uint8_t* texels) {
+  if (id == kWhiteTexture || id >= entries_.size() || !entries_[id].name || width <= 0 || height <= 0) return;
+  const Entry& e = entries_[id];
+  if (x < 0 || y < 0 || x + width > e.width || y + height > e.height) return;
+  glBindTexture(GL_TEXTURE_2D, e.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, e.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 void Textures::destroy(TextureId id) {
   if (id == kWhiteTexture || id >= entries_.size() || !entries_[id].name) return;
   glDeleteTextures(1, &entries_[id].name);

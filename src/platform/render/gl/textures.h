@@ -14,6 +14,8 @@ class Textures {
   ~Textures();
   TextureId create(int width, int height, const uint8_t* pixels, bool alphaOnly);
   void update(TextureId id, int width, int height, const uint8_t* pixels);
+  // A rectangle of an existing texture, texels packed in its format.
+  void updateRegion(TextureId id, int x, int y, int width, int height, const uint8_t* texels);
   void destroy(TextureId id);
   glm::ivec2 size(TextureId id) const;
   // The GL name for `id`, the white texture for unknown ids.

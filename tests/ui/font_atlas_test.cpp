@@ -1,0 +1,106 @@
+// The font atlas on the GPU side only: once a store that draws has it, its CPU copy goes, new
+// glyphs reach the store as rectangles, and a new store (a lost GL context) or a read gets the
+// same atlas baked again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/font.h"
+#include "platform/ui/texture.h"
+
+namespace {
+
+using namespace eng;
+
+// A store that keeps what the GPU would hold of one alpha texture.
+class AlphaStore final : public TextureStore {
+ public:
+  TextureId createRgba(int, int, const uint8_t*) override { return 0; }
+  TextureId createAlpha(int w, int h, const uint8_t* pixels) override {
+    width = w;
+    image.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    return 3;
+  }
+  void updateAlpha(TextureId, int w, int h, const uint8_t* pixels) override { createAlpha(w, h, pixels); }
+  void updateAlphaRegion(TextureId, int x, int y, int w, int h, const uint8_t* texels) override {
+    ++regions;
+    for (int row = 0; row < h; ++row)
+      std::copy_n(texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), w,
+                  image.begin() + (static_cast<std::ptrdiff_t>(y + row) * width + x));
+  }
+  void destroy(TextureId) override {}
+  glm::ivec2 size(TextureId) const override { return {width, 0}; }
+
+  int width = 0;
+  int regions = 0;
+  std::vector<uint8_t> image;
+};
+
+std::shared_ptr<Font> LoadFont() {
+  std::ifstream file(std::filesystem::path(ZANDOR_SOURCE_DIR) / "assets" / Font::kDefaultPath, std::ios::binary);
+  return Font::fromMemory({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+}
+
+// The atlas of a fresh face with one glyph baked at 64 pixels.
+std::vector<uint8_t> LoadFontWith(uint32_t cp) {
+  auto font = LoadFont();
+  font->glyph(cp, 64.f);
+  return font->atlas().pixels();
+}
+
+std::size_t Covered(const std::vector<uint8_t>& image) {
+  return static_cast<std::size_t>(std::count_if(image.begin(), image.end(), [](uint8_t c) { return c > 0; }));
+}
+
+TEST(FontAtlas, LetGoAfterUploadAndBakedAgainTheSameForANewStoreOrARead) {
+  auto font = LoadFont();
+  ASSERT_NE(font, nullptr);
+  for (uint32_t cp : {'L', 'e', 'v', 'l'}) font->glyph(cp, 40.f);
+  Texture& atlas = font->atlas();
+
+  AlphaStore first;
+  auto firstLink = std::make_shared<TextureLink>(TextureLink{&first});
+  atlas.idFor(firstLink);
+  EXPECT_EQ(atlas.heldBytes(), 0u);
+  const std::size_t before = Covered(first.image);
+  EXPECT_GT(before, 0u);
+
+  // Glyphs baked after the upload: sent as rectangles, nothing held on the CPU side.
+  for (uint32_t cp : {'8', 'W', 'g'}) font->glyph(cp, 120.f);
+  atlas.idFor(firstLink);
+  EXPECT_EQ(first.regions, 3);
+  EXPECT_EQ(atlas.heldBytes(), 0u);
+  EXPECT_GT(Covered(first.image), before);
+
+  AlphaStore second;
+  auto secondLink = std::make_shared<TextureLink>(TextureLink{&second});
+  atlas.idFor(secondLink);
+  EXPECT_EQ(second.image, first.image);
+  EXPECT_EQ(atlas.heldBytes(), 0u);
+  EXPECT_EQ(atlas.pixels(), first.image);
+}
+
+// A glyph waiting to be sent when a read makes the pixels again is in them, and the store then
+// gets the whole atlas at the next draw.
+TEST(FontAtlas, AGlyphWaitingToBeSentWhenAReadMakesThePixelsAgainReachesTheStore) {
+  auto font = LoadFont();
+  ASSERT_NE(font, nullptr);
+  font->glyph('A', 64.f);
+  Texture& atlas = font->atlas();
+  AlphaStore store;
+  auto link = std::make_shared<TextureLink>(TextureLink{&store});
+  atlas.idFor(link);
+  font->glyph('B', 64.f);
+  const std::vector<uint8_t> read = atlas.pixels();
+  atlas.idFor(link);
+  EXPECT_EQ(store.image, read);
+  EXPECT_GT(Covered(read), Covered(LoadFontWith('A')));
+  EXPECT_EQ(atlas.heldBytes(), 0u);
+}
+
+}  // namespace
