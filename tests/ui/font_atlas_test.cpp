@@ -103,4 +103,27 @@ TEST(FontAtlas, AGlyphWaitingToBeSentWhenAReadMakesThePixelsAgainReachesTheStore
   EXPECT_EQ(atlas.heldBytes(), 0u);
 }
 
+// Texels at least half covered on the middle row of a glyph's cell in the atlas.
+int SolidAcrossMiddle(const std::vector<uint8_t>& atlas, const Font::Glyph& g) {
+  const int x0 = static_cast<int>(g.uv.x * Font::kAtlasWidth), x1 = static_cast<int>(g.uv.z * Font::kAtlasWidth);
+  const int y = static_cast<int>((g.uv.y + g.uv.w) * 0.5f * Font::kAtlasHeight);
+  int solid = 0;
+  for (int x = x0; x < x1; ++x) solid += atlas[static_cast<std::size_t>(y) * Font::kAtlasWidth + x] >= 128;
+  return solid;
+}
+
+TEST(FontAtlas, ARimGrowsTheGlyphByItsWidthOnEverySide) {
+  auto font = LoadFont();
+  const Font::Glyph face = font->glyph('I', 64.f);
+  const Font::Glyph rim = font->glyph('I', 64.f, 4.f / 64.f);  // four baked texels
+  ASSERT_TRUE(face.visible && rim.visible);
+  EXPECT_NE(rim.uv, face.uv);
+  EXPECT_NEAR((rim.max.x - rim.min.x) - (face.max.x - face.min.x), 2.f * 5.f / 64.f,
+              1e-4f);  // radius and a texel of soft edge
+  const std::vector<uint8_t> atlas = font->atlas().pixels();
+  EXPECT_NEAR(SolidAcrossMiddle(atlas, rim) - SolidAcrossMiddle(atlas, face), 8, 1);
+  // Asked again, the same glyph: nothing new is baked.
+  EXPECT_EQ(font->glyph('I', 64.f, 4.f / 64.f).uv, rim.uv);
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(UiTest, ShadowDrawsAnOffsetCopyUnderTheText) {
   }
 }
 
-TEST_F(UiTest, OutlineRingsTheFaceWithCopiesBetweenShadowAndFace) {
+TEST_F(UiTest, OutlineIsOneGrownCopyBetweenShadowAndFace) {
   Object* canvas = makeCanvas();
   auto* text = makeNode(canvas, "score", {0, 0}, {400, 100})->addComponent<Text>();
   text->setText("1234");
@@ -110,20 +110,21 @@ TEST_F(UiTest, OutlineRingsTheFaceWithCopiesBetweenShadowAndFace) {
   text->setOutline(5.f, {0.2f, 0.1f, 0.3f, 0.8f});
   ui.refresh();
   const UiDrawList& list = ui.drawList();
-  const std::size_t copy = 4u * 4u;             // four glyphs of four vertices
-  ASSERT_EQ(list.vertices.size(), 10u * copy);  // shadow, eight outline copies, face
-  const std::size_t face = 9u * copy;
-  glm::vec2 sum{0.f};
-  for (std::size_t c = 1; c <= 8; ++c) {
-    const UiVertex& rim = list.vertices[c * copy];
-    const glm::vec2 offset = rim.position - list.vertices[face].position;
-    EXPECT_NEAR(glm::length(offset), 5.f, 1e-3f) << "copy " << c;
-    EXPECT_FLOAT_EQ(rim.color.a, 0.8f * 0.5f);  // fades with the text
-    EXPECT_FLOAT_EQ(rim.color.r, 0.2f);
-    sum += offset;
+  const std::size_t copy = 4u * 4u;            // four glyphs of four vertices
+  ASSERT_EQ(list.vertices.size(), 3u * copy);  // shadow, rim, face
+  const std::size_t rim = copy, face = 2u * copy;
+  for (std::size_t g = 0; g < copy; g += 4) {
+    // Corners 0 and 2 of a glyph's quad: the rim's reaches at least the outline's width further.
+    const glm::vec2 faceLo = list.vertices[face + g].position, faceHi = list.vertices[face + g + 2].position;
+    const glm::vec2 rimLo = list.vertices[rim + g].position, rimHi = list.vertices[rim + g + 2].position;
+    EXPECT_LE(rimLo.x, faceLo.x - 5.f + 1e-3f) << "glyph " << g / 4;
+    EXPECT_LE(rimLo.y, faceLo.y - 5.f + 1e-3f) << "glyph " << g / 4;
+    EXPECT_GE(rimHi.x, faceHi.x + 5.f - 1e-3f) << "glyph " << g / 4;
+    EXPECT_GE(rimHi.y, faceHi.y + 5.f - 1e-3f) << "glyph " << g / 4;
+    EXPECT_NE(list.vertices[rim + g].uv, list.vertices[face + g].uv);  // a glyph of its own
   }
-  // All the way round, not piled on one side.
-  EXPECT_NEAR(glm::length(sum), 0.f, 1e-3f);
+  EXPECT_FLOAT_EQ(list.vertices[rim].color.a, 0.8f * 0.5f);  // fades with the text
+  EXPECT_FLOAT_EQ(list.vertices[rim].color.r, 0.2f);
   EXPECT_NEAR(list.vertices[0].position.y - list.vertices[face].position.y, -9.f, 1e-3f);
   EXPECT_FLOAT_EQ(list.vertices[face].color.a, 0.5f);
 }

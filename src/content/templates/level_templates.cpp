@@ -41,11 +41,10 @@ eng::Object* AddModel(eng::Object& parent, const eng::MeshPtr& mesh, const eng::
 }
 
 // A fruit's two models, made on first use: the low detail serves fruit that spans fewer pixels
-// than this on screen (the column's far layers). The screens' decoration (the home screen's
-// ring, seen from afar and turning) takes it up to a larger size, so that the whole ring is one
-// draw call on phone-sized windows.
-constexpr float kFruitLowDetailBelowPixels = 64.f;
-constexpr float kDecorationLowDetailBelowPixels = 128.f;
+// than this on screen (the column's far layers); above it its facets show on a lone fruit. The
+// home screen's ring, dense and turning, hides them up to a larger size.
+constexpr float kFruitLowDetailBelowPixels = 32.f;
+constexpr float kDecorationLowDetailBelowPixels = 64.f;
 struct FruitMeshes {
   eng::MeshPtr full, low;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,10 @@ namespace eng {
 namespace {
 constexpr int kPad = 1;  // empty texels around each glyph, so filtering never bleeds between glyphs
 constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+constexpr int kMostRimQuarters = 4 * 64;
+
+// Texels a rim of `quarters` quarter-texels adds on each side: its radius and the soft edge.
+int rimBorder(int quarters) { return quarters > 0 ? static_cast<int>(std::ceil(quarters / 4.f + 1.f)) : 0; }
 
 std::map<std::string, std::shared_ptr<Font>>& cache() {
   static std::map<std::string, std::shared_ptr<Font>> fonts;
@@ -121,22 +126,64 @@ int Font::bakeIndexFor(float pixelSize) {
   return static_cast<int>(kBakeSizes.size()) - 1;
 }
 
-const Font::Glyph& Font::glyph(uint32_t cp, float pixelSize) {
+const Font::Glyph& Font::glyph(uint32_t cp, float pixelSize, float rim) {
   const int index = bakeIndexFor(pixelSize);
-  const uint64_t key = (static_cast<uint64_t>(cp) << 8) | static_cast<uint64_t>(index);
+  int quarters = 0;
+  if (rim > 0.f)
+    quarters = static_cast<int>(
+        std::min(std::lround(rim * kBakeSizes[static_cast<std::size_t>(index)] * 4.f), long{kMostRimQuarters}));
+  const uint64_t key =
+      (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(quarters) << 8) | static_cast<uint64_t>(index);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-  const Glyph g = bake(cp, index);
+  const Glyph g = bake(cp, index, quarters);
   return glyphs_.emplace(key, g).first->second;
 }
 
-Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
+void Font::rasterise(const Placed& p, uint8_t* out, int stride) const {
+  const float scale = impl_->emScale * kBakeSizes[static_cast<std::size_t>(p.sizeIndex)];
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(p.codepoint), scale, scale, &x0, &y0, &x1, &y1);
+  const int w = x1 - x0, h = y1 - y0;
+  const int border = rimBorder(p.rimQuarters);
+  if (border == 0) {
+    stbtt_MakeCodepointBitmap(&impl_->info, out, w, h, stride, scale, scale, static_cast<int>(p.codepoint));
+    return;
+  }
+  std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  stbtt_MakeCodepointBitmap(&impl_->info, coverage.data(), w, h, w, scale, scale, static_cast<int>(p.codepoint));
+  // Coverage near an edge is about half a texel plus the distance inside it, so growing the glyph
+  // by the radius adds the radius, less the offset, to every inked neighbour's coverage; the
+  // strongest neighbour wins. Each offset is one pass over the rows, which vectorises well.
+  const float radius = static_cast<float>(p.rimQuarters) / 4.f;
+  for (int dy = -border; dy <= border; ++dy)
+    for (int dx = -border; dx <= border; ++dx) {
+      const float reach = radius - std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      if (reach <= -1.f) continue;
+      const int add = static_cast<int>(std::lround(reach * 255.f));
+      for (int y = 0; y < h; ++y) {
+        const uint8_t* from = coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        uint8_t* to = out + static_cast<std::ptrdiff_t>(y + border + dy) * stride + border + dx;
+        for (int x = 0; x < w; ++x) {
+          const int grown = from[x] ? std::clamp(from[x] + add, 0, 255) : 0;
+          to[x] = std::max(to[x], static_cast<uint8_t>(grown));
+        }
+      }
+    }
+}
+
+Font::Glyph Font::bake(uint32_t cp, int sizeIndex, int rimQuarters) {
   const float bakeSize = kBakeSizes[static_cast<std::size_t>(sizeIndex)];
   const float scale = impl_->emScale * bakeSize;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
   Glyph g;
+  if (x1 - x0 <= 0 || y1 - y0 <= 0) return g;  // blank (space)
+  const int border = rimBorder(rimQuarters);
+  x0 -= border;
+  y0 -= border;
+  x1 += border;
+  y1 += border;
   const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return g;  // blank (space)
   const int cellW = w + 2 * kPad, cellH = h + 2 * kPad;
   if (cellW > kAtlasWidth || cellH > kAtlasHeight) return g;
 
@@ -156,9 +203,10 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex) {
     shelfX_ = shelfY_ = shelfHeight_ = 0;
   }
   const int px = shelfX_ + kPad, py = shelfY_ + kPad;
-  std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  stbtt_MakeCodepointBitmap(&impl_->info, coverage.data(), w, h, w, scale, scale, static_cast<int>(cp));
-  placed_.push_back(Placed{cp, sizeIndex, px, py});
+  const Placed placed{cp, sizeIndex, rimQuarters, px, py};
+  std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  rasterise(placed, coverage.data(), w);
+  placed_.push_back(placed);
   atlas_->writeRegion(px, py, w, h, coverage.data());
   shelfX_ += cellW;
   shelfHeight_ = std::max(shelfHeight_, cellH);
@@ -179,13 +227,8 @@ Bitmap Font::bakeAtlas() const {
   atlas.width = kAtlasWidth;
   atlas.height = kAtlasHeight;
   atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);  // one byte a texel
-  for (const Placed& p : placed_) {
-    const float scale = impl_->emScale * kBakeSizes[static_cast<std::size_t>(p.sizeIndex)];
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(p.codepoint), scale, scale, &x0, &y0, &x1, &y1);
-    stbtt_MakeCodepointBitmap(&impl_->info, atlas.rgba.data() + static_cast<std::size_t>(p.y) * kAtlasWidth + p.x,
-                              x1 - x0, y1 - y0, kAtlasWidth, scale, scale, static_cast<int>(p.codepoint));
-  }
+  for (const Placed& p : placed_)
+    rasterise(p, atlas.rgba.data() + static_cast<std::size_t>(p.y) * kAtlasWidth + p.x, kAtlasWidth);
   return atlas;
 }
 

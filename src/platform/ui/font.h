@@ -46,8 +46,9 @@ class Font {
     glm::vec4 uv{0.f};  // u0, v0 (top), u1, v1 (bottom)
     bool visible = false;
   };
-  // The glyph baked at the size that suits `pixelSize` on screen (baked now if new).
-  const Glyph& glyph(uint32_t codepoint, float pixelSize);
+  // The glyph baked at the size that suits `pixelSize` on screen (baked now if new). With a `rim`
+  // (em units) it is the glyph grown by that much all round: an outline in one quad.
+  const Glyph& glyph(uint32_t codepoint, float pixelSize, float rim = 0.f);
   static int bakeIndexFor(float pixelSize);
 
   Texture& atlas() { return *atlas_; }
@@ -57,13 +58,17 @@ class Font {
  private:
   struct Impl;
   explicit Font(std::unique_ptr<Impl> impl);
-  Glyph bake(uint32_t codepoint, int sizeIndex);
+  Glyph bake(uint32_t codepoint, int sizeIndex, int rimQuarters);
   // Where a glyph's coverage sits in the atlas, to bake it again there.
   struct Placed {
     uint32_t codepoint;
     int sizeIndex;
+    int rimQuarters;  // the rim in quarters of a baked pixel, 0 for none
     int x, y;
   };
+  // The glyph's coverage, grown by its rim, into `out` (its cell without the padding, rows
+  // `stride` apart; zeroed).
+  void rasterise(const Placed& p, uint8_t* out, int stride) const;
   Bitmap bakeAtlas() const;
 
   std::unique_ptr<Impl> impl_;

@@ -123,24 +123,23 @@ void Text::populate(UiMesh& mesh, const UiRect& rect) {
   breakLines(*font, rect.size.x);
   if (lines_.empty()) return;
   const float pixelSize = fontSize_ * mesh.pixelsPerUnit();
+  // The rim is grown into glyphs of its own, so an outline costs one more quad per glyph.
+  const float rim = outline_ && fontSize_ > 0.f ? outlineWidth_ / fontSize_ : 0.f;
   // Bake first, then fetch the atlas id, so new glyphs reach the store in this same frame.
-  for (std::size_t i = 0; i < text_.size();) font->glyph(nextCodepoint(text_, i), pixelSize);
+  for (std::size_t i = 0; i < text_.size();) {
+    const uint32_t cp = nextCodepoint(text_, i);
+    font->glyph(cp, pixelSize);
+    if (rim > 0.f) font->glyph(cp, pixelSize, rim);
+  }
   const TextureId atlas = mesh.texture(&font->atlas());
   const glm::vec4 fade(1.f, 1.f, 1.f, color().a);
   if (shadow_) emit(mesh, *font, rect, pixelSize, shadowOffset_, shadowColor_ * fade, atlas);
-  if (outline_) {
-    // Eight copies round the face: enough for a solid rim at the widths labels use.
-    constexpr float kDiagonal = 0.70710678f;
-    constexpr glm::vec2 kAround[8] = {{1.f, 0.f},  {kDiagonal, kDiagonal},   {0.f, 1.f},  {-kDiagonal, kDiagonal},
-                                      {-1.f, 0.f}, {-kDiagonal, -kDiagonal}, {0.f, -1.f}, {kDiagonal, -kDiagonal}};
-    for (const glm::vec2& dir : kAround)
-      emit(mesh, *font, rect, pixelSize, dir * outlineWidth_, outlineColor_ * fade, atlas);
-  }
+  if (rim > 0.f) emit(mesh, *font, rect, pixelSize, {0.f, 0.f}, outlineColor_ * fade, atlas, rim);
   emit(mesh, *font, rect, pixelSize, {0.f, 0.f}, color(), atlas);
 }
 
 void Text::emit(UiMesh& mesh, Font& font, const UiRect& rect, float pixelSize, glm::vec2 offset, glm::vec4 color,
-                TextureId atlas) {
+                TextureId atlas, float rim) {
   if (color.a <= 0.f) return;
   const float lh = lineHeight();
   const float ascent = font.ascent() * fontSize_;
@@ -157,7 +156,7 @@ void Text::emit(UiMesh& mesh, Font& font, const UiRect& rect, float pixelSize, g
     for (std::size_t i = line.begin; i < line.end;) {
       const uint32_t cp = nextCodepoint(text_, i);
       if (prev) x += font.kerning(prev, cp) * fontSize_;
-      const Font::Glyph g = font.glyph(cp, pixelSize);
+      const Font::Glyph g = font.glyph(cp, pixelSize, rim);
       if (g.visible) {
         const glm::vec2 pen{x + offset.x, baseline + offset.y};
         mesh.quad(pen + g.min * fontSize_, pen + g.max * fontSize_, g.uv, color, atlas, true);

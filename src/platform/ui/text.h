@@ -97,8 +97,9 @@ class Text : public Graphic {
   Font* resolvedFont();
   void breakLines(Font& font, float maxWidth);
   float measure(Font& font, std::size_t begin, std::size_t end) const;
+  // One copy of the lines, offset, in a colour; `rim` (em units) grows every glyph by that much.
   void emit(UiMesh& mesh, Font& font, const UiRect& rect, float pixelSize, glm::vec2 offset, glm::vec4 color,
-            TextureId atlas);
+            TextureId atlas, float rim = 0.f);
 
   std::string text_;
   float fontSize_ = 48.f;

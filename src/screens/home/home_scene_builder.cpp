@@ -1,7 +1,6 @@
 #include "screens/home/home_scene_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -241,41 +240,20 @@ eng::UiImage* Decoration(eng::UiImage* image) {
   return image;
 }
 
-// Keeps the outline copies of a text as opaque as the text itself while its alpha is faded.
-class AlphaFollow : public eng::Component {
- public:
-  eng::Ref<eng::Graphic> source;
-  std::vector<eng::Ref<eng::Graphic>> followers;
-
-  void lateUpdate() override {
-    const eng::Graphic* s = source.get();
-    if (!s) return;
-    for (const eng::Ref<eng::Graphic>& f : followers)
-      if (eng::Graphic* g = f.get()) g->setAlpha(s->alpha());
-  }
-};
-
 struct Outlined {
   eng::Object* node;
   eng::Text* face;
-  std::vector<eng::Text*> outline;
 };
 
-// Text with a solid outline (copies around it) and, if asked, a drop shadow below.
+// Text with a solid rim round every glyph and, if asked, a drop shadow below.
 Outlined OutlinedText(eng::Object* parent, const std::string& name, const std::string& text, float size, vec4 color,
                       vec2 anchor, vec2 position, vec2 box, float outline, bool drop) {
-  Outlined out{ui::MakeNode(parent, name, anchor, position, box), nullptr, {}};
-  if (drop)
-    ui::MakeText(out.node, "Drop", text, size, kDrop, ui::kCenter, {0.f, -outline * 1.8f}, box, eng::TextAlign::Center,
-                 false);
-  constexpr std::array<vec2, 8> kAround{
-      {{1.f, 0.f}, {0.7f, 0.7f}, {0.f, 1.f}, {-0.7f, 0.7f}, {-1.f, 0.f}, {-0.7f, -0.7f}, {0.f, -1.f}, {0.7f, -0.7f}}};
-  for (vec2 dir : kAround)
-    out.outline.push_back(ui::MakeText(out.node, "Outline", text, size, kPlum, ui::kCenter, dir * outline, box,
-                                       eng::TextAlign::Center, false));
-  out.face =
-      ui::MakeText(out.node, "Face", text, size, color, ui::kCenter, {0.f, 0.f}, box, eng::TextAlign::Center, false);
-  return out;
+  eng::Object* node = ui::MakeNode(parent, name, anchor, position, box);
+  eng::Text* face =
+      ui::MakeText(node, "Face", text, size, color, ui::kCenter, {0.f, 0.f}, box, eng::TextAlign::Center, false);
+  face->setOutline(outline, kPlum);
+  if (drop) face->setShadow({0.f, -outline * 1.8f}, kDrop);
+  return {node, face};
 }
 
 struct RoundButton {
@@ -363,15 +341,11 @@ void BuildHomeScene(eng::Scene&) {
       ->setType(eng::ImageType::Sliced);
   ui::MakeText(ribbon, "Label", "FRUIT SLICER", 54.f, ui::kWhite, ui::kCenter, {0.f, 2.f}, {540.f, 92.f});
 
-  // The hint to tap, above the shop buttons; its outline follows the hint's own fade.
+  // The hint to tap, above the shop buttons; its rim fades with it.
   Outlined hint = OutlinedText(content, "Hint", "TAP TO PLAY", 88.f, ui::kWhite, ui::kBottom, {0.f, 540.f},
                                {900.f, 140.f}, 6.f, false);
   hint.node->addComponent<Pulse>();
-  eng::Text* instruction = hint.face;
-  instruction->setShadow({0.f, -12.f}, kDrop);
-  auto* follow = hint.node->addComponent<AlphaFollow>();
-  follow->source = instruction;
-  for (eng::Text* t : hint.outline) follow->followers.push_back(t);
+  hint.face->setShadow({0.f, -12.f}, kDrop);
 
   // The two shops at the bottom, with their badges and labels.
   constexpr float kShop = 220.f;
@@ -393,7 +367,7 @@ void BuildHomeScene(eng::Scene&) {
   MakeRoundButton(content, "SocialButton", kSocial, SocialIcon(), right, {-110.f, -220.f}, kSmall,
                   [home] { home->FB(); });
 
-  home->instruction = instruction;
+  home->instruction = hint.face;
   home->canvasGroup = group;
   home->slicerNotification = slicerBadge.node;
   home->newSlicerAmount = slicerBadge.amount;
