@@ -13,8 +13,8 @@ namespace eng::gl {
 
 class UiAtlas {
  public:
-  static constexpr int kPageSize = 2048;
-  static constexpr int kLargestSide = 512;  // larger pictures keep a texture of their own
+  static constexpr int kPageSize = 1024;
+  static constexpr int kLargestSide = 256;  // larger pictures keep a texture of their own
 
   UiAtlas();
   ~UiAtlas();
