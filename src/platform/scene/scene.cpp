@@ -120,6 +120,9 @@ void Scenes::unloadNow(Scene* scene) {
 }
 
 void Scenes::completePending() {
+  // About a second after the last loads, when the new scene's first frames are done.
+  constexpr int kHeapReleaseDelayFrames = 60;
+  if (heapReleaseIn_ > 0 && --heapReleaseIn_ == 0) releaseFreedHeap();
   if (pending_.empty()) return;
   // Requests made while these complete wait for the next frame.
   std::vector<Pending> batch;
@@ -134,7 +137,7 @@ void Scenes::completePending() {
     p.op->isDone = true;
   }
   // What the old scenes and the builds' scratch freed goes back to the system.
-  releaseFreedHeap();
+  heapReleaseIn_ = kHeapReleaseDelayFrames;
 }
 
 void Scenes::destroyAll() {

@@ -100,6 +100,9 @@ class Scenes {
   Scene* building_ = nullptr;
   int nextHandle_ = 1;
   int nextHandlerId_ = 1;
+  // Frames until the freed heap goes back to the system: not while the new scene still builds
+  // and allocates (the pass holds the allocator's lock), but once it plays.
+  int heapReleaseIn_ = 0;
 };
 
 }  // namespace eng
