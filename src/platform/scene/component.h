@@ -18,6 +18,8 @@ class Component : public Entity {
   ~Component() override;
 
   Object& gameObject() const { return *object_; }
+  // Null until the component is added to an object.
+  Object* gameObjectOrNull() const { return object_; }
   Transform& transform() const;
 
   bool enabled() const { return enabled_; }

@@ -54,13 +54,37 @@ class Object final : public Entity {
   // Objects a watcher marked (the user interface marks the nodes it draws) count every change to
   // their placement, activity, children and components in one program-wide number, so the
   // watcher can tell whether anything it shows may have changed since it last looked.
-  void watch() { watched_ = true; }
+  // `slot` is the watcher's own index for this object, or -1.
+  void watch(int slot = -1) {
+    watched_ = true;
+    watchSlot_ = slot;
+  }
   bool watched() const { return watched_; }
+  int watchSlot() const { return watchSlot_; }
   static uint64_t watchedChanges() { return watchedChanges_; }
   static void noteWatchedChange() { ++watchedChanges_; }
   void noteChange() const {
     if (watched_) ++watchedChanges_;
   }
+  // A change to this object's own pose or look that nothing outside its subtree depends on: it is
+  // listed with the watcher's slot, so the watcher may redo that subtree alone. Without a slot, or
+  // once the list is full, it counts as any other change.
+  struct Moved {
+    const Object* object;
+    int slot;
+  };
+  static constexpr std::size_t kMovedCapacity = 256;
+  void noteMove() const {
+    if (!watched_) return;
+    if (moved_.capacity() == 0) moved_.reserve(kMovedCapacity);
+    if (watchSlot_ < 0 || moved_.size() == moved_.capacity()) {
+      ++watchedChanges_;
+      return;
+    }
+    moved_.push_back(Moved{this, watchSlot_});
+  }
+  // The moves listed since the watcher last took them (it clears or swaps the list).
+  static std::vector<Moved>& watchedMoves() { return moved_; }
 
   Scene* scene() const { return scene_; }
   // Moves this root object to the scene that survives scene loads.
@@ -122,8 +146,10 @@ class Object final : public Entity {
   void adoptChild(std::unique_ptr<Object> child, int index);
 
   static inline uint64_t watchedChanges_ = 0;
+  static inline std::vector<Moved> moved_;
   std::string name_;
   int layer_ = 0;
+  int watchSlot_ = -1;
   bool watched_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -59,18 +59,18 @@ void Transform::invalidate() {
 }
 
 void Transform::setLocalPosition(glm::vec3 p) {
-  if (p != localPosition_) owner_->noteChange();
+  if (p != localPosition_) owner_->noteMove();
   localPosition_ = p;
   invalidate();
 }
 void Transform::setLocalRotation(glm::quat q) {
   q = glm::normalize(q);
-  if (q != localRotation_) owner_->noteChange();
+  if (q != localRotation_) owner_->noteMove();
   localRotation_ = q;
   invalidate();
 }
 void Transform::setLocalScale(glm::vec3 s) {
-  if (s != localScale_) owner_->noteChange();
+  if (s != localScale_) owner_->noteMove();
   localScale_ = s;
   invalidate();
 }

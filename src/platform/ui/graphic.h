@@ -13,12 +13,12 @@ class Graphic : public UiComponent {
  public:
   glm::vec4 color() const { return color_; }
   void setColor(glm::vec4 c) {
-    if (c != color_) changed();
+    if (c != color_) changedLook();
     color_ = c;
   }
   float alpha() const { return color_.a; }
   void setAlpha(float a) {
-    if (a != color_.a) changed();
+    if (a != color_.a) changedLook();
     color_.a = a;
   }
   bool raycastTarget() const { return raycastTarget_; }

@@ -15,7 +15,7 @@ class Group : public UiComponent {
   float alpha() const { return alpha_; }
   void setAlpha(float a) {
     a = std::clamp(a, 0.f, 1.f);
-    if (a != alpha_) changed();
+    if (a != alpha_) changedLook();
     alpha_ = a;
   }
   bool interactable() const { return interactable_; }

@@ -12,6 +12,14 @@ class UiComponent : public Component {
   Kind uiKind() const { return kind_; }
   // Something this component draws or how it reacts may have changed: the draw list is rebuilt.
   static void changed() { Object::noteWatchedChange(); }
+  // Only how this object's subtree looks changed (a colour, an opacity): the UI may redo that
+  // subtree's vertices alone.
+  void changedLook() const {
+    if (const Object* o = gameObjectOrNull())
+      o->noteMove();
+    else
+      changed();
+  }
 
  protected:
   explicit UiComponent(Kind kind) : kind_(kind) {}

@@ -22,6 +22,7 @@ class UiMesh {
     origin_ = glm::vec2(toScreen[3]);
     tint_ = tint;
   }
+  const UiDrawList& list() const { return *list_; }
   // kWhiteTexture for no texture (or no store).
   TextureId texture(Texture* t) { return t ? t->idFor(link_) : kWhiteTexture; }
   // Screen pixels per local unit along the node's y axis (for choosing glyph sizes).

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -56,6 +57,14 @@ UiSystem::UiSystem(Runtime& runtime)
   current = this;
   order_.reserve(16);
   hits_.reserve(256);
+  nodes_.reserve(512);
+  moves_.reserve(Object::kMovedCapacity);
+  patchSlots_.reserve(Object::kMovedCapacity);
+  patchHits_.reserve(64);
+  Object::watchedMoves().reserve(Object::kMovedCapacity);
+  patchList_.vertices.reserve(1024);
+  patchList_.indices.reserve(1536);
+  patchList_.batches.reserve(32);
   runtime_.addSystem(this);
   runtime_.input().setUiHitTest([this](int, glm::vec2 p) { return isOverUi(p); });
 }
@@ -91,7 +100,19 @@ void UiSystem::tick() { processInput(); }
 void UiSystem::render() {
   const uint64_t changes = Object::watchedChanges();
   const glm::vec2 screen = screenSize();
-  if (built_ && changes == builtChanges_ && screen == builtScreen_ && !pressChanged_) return;
+  std::vector<Object::Moved>& moved = Object::watchedMoves();
+  if (built_ && changes == builtChanges_ && screen == builtScreen_ && !pressChanged_) {
+    if (moved.empty()) return;
+    // Taken before the pass, as below.
+    moves_.clear();
+    moves_.swap(moved);
+    if (patch()) {
+      ++patches_;
+      return;
+    }
+  } else {
+    moved.clear();
+  }
   // Taken before the pass: a change the pass itself makes is looked at again next frame.
   builtChanges_ = changes;
   builtScreen_ = screen;
@@ -120,14 +141,17 @@ void UiSystem::refresh() {
 
   scratch_.clear();
   hits_.clear();
+  nodes_.clear();
+  recording_ = true;
   UiMesh mesh(scratch_, link_);
   for (Canvas* c : order_) {
     const UiSpace space = c->space();
     Frame root;
     root.toScreen = space.toScreen;
     root.rect = space.rect;
-    visit(c->gameObject(), root, true, mesh);
+    visit(c->gameObject(), root, true, mesh, hits_);
   }
+  recording_ = false;
   if (!sameList(scratch_, list_)) {
     // Swapping the buffers keeps both allocations and list_'s address.
     list_.vertices.swap(scratch_.vertices);
@@ -137,8 +161,90 @@ void UiSystem::refresh() {
   }
 }
 
-void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh) {
-  object.watch();
+bool UiSystem::patch() {
+  patchSlots_.clear();
+  for (const Object::Moved& m : moves_) {
+    // A slot of an older build, or of another object: only a full build knows where it goes.
+    const auto slot = static_cast<std::size_t>(m.slot);
+    if (m.slot < 0 || slot >= nodes_.size() || nodes_[slot].object != m.object) return false;
+    patchSlots_.push_back(static_cast<uint32_t>(slot));
+  }
+  std::sort(patchSlots_.begin(), patchSlots_.end());
+  // Nodes come in visiting order, so a subtree is a run of slots: one redo covers the moved
+  // nodes inside it.
+  uint32_t covered = 0;
+  bool changed = false;
+  for (const uint32_t slot : patchSlots_) {
+    if (slot < covered) continue;
+    const Node& node = nodes_[slot];
+    covered = node.endNode;
+    if (!patchNode(node, changed)) return false;
+  }
+  if (changed) ++version_;
+  return true;
+}
+
+bool UiSystem::patchNode(const Node& node, bool& changed) {
+  patchList_.clear();
+  patchHits_.clear();
+  {
+    UiMesh mesh(patchList_, link_);
+    // The object is alive: destroying a watched object counts as a change, which forbids patching.
+    visit(const_cast<Object&>(*node.object), node.parent, node.isRoot, mesh, patchHits_);
+  }
+  const std::size_t vertexCount = node.endVertex - node.firstVertex;
+  const std::size_t indexCount = node.endIndex - node.firstIndex;
+  if (patchList_.vertices.size() != vertexCount || patchList_.indices.size() != indexCount ||
+      patchHits_.size() != node.endHit - node.firstHit)
+    return false;
+  // The same triangles over the same vertices...
+  for (std::size_t i = 0; i < indexCount; ++i)
+    if (patchList_.indices[i] + node.firstVertex != list_.indices[node.firstIndex + i]) return false;
+  // ...in batches of the same textures.
+  for (const UiBatch& b : patchList_.batches) {
+    const uint32_t first = node.firstIndex + b.firstIndex;
+    auto it = std::upper_bound(list_.batches.begin(), list_.batches.end(), first,
+                               [](uint32_t i, const UiBatch& x) { return i < x.firstIndex; });
+    if (it == list_.batches.begin()) return false;
+    const UiBatch& old = *(it - 1);
+    if (old.texture != b.texture || old.alphaOnlyTexture != b.alphaOnlyTexture ||
+        first + b.indexCount > old.firstIndex + old.indexCount)
+      return false;
+  }
+  if (vertexCount > 0) {
+    UiVertex* to = list_.vertices.data() + node.firstVertex;
+    const std::size_t bytes = vertexCount * sizeof(UiVertex);
+    if (std::memcmp(to, patchList_.vertices.data(), bytes) != 0) {
+      std::memcpy(to, patchList_.vertices.data(), bytes);
+      changed = true;
+    }
+  }
+  std::copy(patchHits_.begin(), patchHits_.end(), hits_.begin() + node.firstHit);
+  return true;
+}
+
+void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh, std::vector<Hit>& hits) {
+  if (!recording_) {
+    // Keeps the slot of the last full build; a node new since then has none, so its moves
+    // ask for a full build.
+    if (!object.watched()) object.watch();
+    visitNode(object, parent, isRoot, mesh, hits);
+    return;
+  }
+  const std::size_t slot = nodes_.size();
+  object.watch(static_cast<int>(slot));
+  const UiDrawList& list = mesh.list();
+  nodes_.push_back(Node{&object, parent, isRoot, static_cast<uint32_t>(list.vertices.size()), 0,
+                        static_cast<uint32_t>(list.indices.size()), 0, static_cast<uint32_t>(hits.size()), 0, 0});
+  visitNode(object, parent, isRoot, mesh, hits);
+  Node& node = nodes_[slot];
+  node.endVertex = static_cast<uint32_t>(list.vertices.size());
+  node.endIndex = static_cast<uint32_t>(list.indices.size());
+  node.endHit = static_cast<uint32_t>(hits.size());
+  node.endNode = static_cast<uint32_t>(nodes_.size());
+}
+
+void UiSystem::visitNode(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh, std::vector<Hit>& hits) {
   if (!object.activeInHierarchy()) return;
   RectNode* rect = nullptr;
   Group* group = nullptr;
@@ -204,12 +310,12 @@ void UiSystem::visit(Object& object, const Frame& parent, bool isRoot, UiMesh& m
       }
       if (g->raycastTarget() && f.raycasts) {
         auto map = [&](float x, float y) { return glm::vec2(f.toScreen * glm::vec4(x, y, 0.f, 1.f)); };
-        hits_.push_back(Hit{{map(lo.x, lo.y), map(hi.x, lo.y), map(hi.x, hi.y), map(lo.x, hi.y)}, g, f.control});
+        hits.push_back(Hit{{map(lo.x, lo.y), map(hi.x, lo.y), map(hi.x, hi.y), map(lo.x, hi.y)}, g, f.control});
       }
     }
   }
 
-  for (int i = 0; i < object.childCount(); ++i) visit(*object.child(i), f, false, mesh);
+  for (int i = 0; i < object.childCount(); ++i) visit(*object.child(i), f, false, mesh, hits);
 }
 
 const UiSystem::Hit* UiSystem::topHit(glm::vec2 screen) const {

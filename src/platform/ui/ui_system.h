@@ -5,7 +5,10 @@
 //  - lays out every enabled root canvas, lowest sort order first, and rebuilds the draw list the
 //    renderer draws over the scene (render), reusing its buffers; only when something it drew
 //    may have changed: a UI setter, a node's placement, activity, children or components (the
-//    nodes it draws are watched objects), the screen size, or a control's pressed state;
+//    nodes it draws are watched objects), the screen size, or a control's pressed state. When
+//    the only changes are nodes that moved, turned, scaled or changed colour or opacity, it redoes
+//    those subtrees alone and writes their vertices over the old ones, as long as they still give
+//    the same triangles (a pulsing hint does not cost the whole list);
 //  - answers Input::isOverUi: whether a raycast target lies under the finger in a visible part of
 //    the tree (not in a group at alpha 0 or one that lets touches through), as the common engines
 //    count it. Hit tests use the layout last drawn, which is what the player sees.
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "platform/render/ui_draw_list.h"
+#include "platform/scene/object.h"
 #include "platform/scene/entity.h"
 #include "platform/scene/runtime.h"
 #include "platform/ui/texture.h"
@@ -54,8 +58,10 @@ class UiSystem : public System {
   const UiDrawList& drawList() const { return list_; }
   // Changes exactly when the draw list's contents change.
   uint64_t drawListVersion() const { return version_; }
-  // How many frames rebuilt the draw list (the others found nothing changed).
+  // How many frames rebuilt the whole draw list.
   uint64_t rebuildCount() const { return rebuilds_; }
+  // How many frames redid only the subtrees that moved or changed their look in place.
+  uint64_t patchCount() const { return patches_; }
 
   // Lays everything out and rebuilds the draw list now (render() does this every frame).
   void refresh();
@@ -85,7 +91,22 @@ class UiSystem : public System {
     bool raycasts = true;
     Selectable* control = nullptr;
   };
-  void visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh);
+  // One visited object of the last full build: where its subtree's vertices, indices, hits and
+  // nodes lie, and what it was laid out in.
+  struct Node {
+    const Object* object;
+    Frame parent;
+    bool isRoot;
+    uint32_t firstVertex, endVertex;
+    uint32_t firstIndex, endIndex;
+    uint32_t firstHit, endHit;
+    uint32_t endNode;
+  };
+  void visit(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh, std::vector<Hit>& hits);
+  void visitNode(Object& object, const Frame& parent, bool isRoot, UiMesh& mesh, std::vector<Hit>& hits);
+  // Redoes the moved subtrees in place; false when a full build is needed instead.
+  bool patch();
+  bool patchNode(const Node& node, bool& changed);
   void setPress(Selectable* s, bool held, bool inside);
   const Hit* topHit(glm::vec2 screen) const;
   Selectable* hitControl(glm::vec2 screen) const;
@@ -103,6 +124,13 @@ class UiSystem : public System {
   bool built_ = false;
   bool pressChanged_ = false;
   uint64_t rebuilds_ = 0;
+  uint64_t patches_ = 0;
+  bool recording_ = false;
+  std::vector<Node> nodes_;
+  std::vector<Object::Moved> moves_;
+  std::vector<uint32_t> patchSlots_;
+  UiDrawList patchList_;
+  std::vector<Hit> patchHits_;
   uint64_t builtChanges_ = 0;
   glm::vec2 builtScreen_{0.f};
   std::vector<Canvas*> order_;
