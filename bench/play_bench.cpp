@@ -100,6 +100,7 @@ void BM_PlayFrame(benchmark::State& state) {
   }
   const eng::UiSystem* ui = eng::UiSystem::currentOrNull();
   const uint64_t rebuildsBefore = ui ? ui->rebuildCount() : 0;
+  const uint64_t patchesBefore = ui ? ui->patchCount() : 0;
   const uint64_t before = bench::allocationCount();
   int64_t frames = 0;
   pipesEntered = 0;
@@ -123,9 +124,12 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["visible_layers"] = static_cast<double>(visible);
   state.counters["pipes"] = pipesEntered;
   state.counters["frame_only_us"] = frameSeconds * 1e6 / static_cast<double>(frames);
-  if (ui)
+  if (ui) {
     state.counters["ui_rebuilds_per_frame"] =
         static_cast<double>(ui->rebuildCount() - rebuildsBefore) / static_cast<double>(frames);
+    state.counters["ui_patches_per_frame"] =
+        static_cast<double>(ui->patchCount() - patchesBefore) / static_cast<double>(frames);
+  }
   std::printf("play frame, %d layers: %.3f heap allocations per steady frame over %lld frames and %d pipes\n", layers,
               perFrame, static_cast<long long>(frames), pipesEntered);
 }
