@@ -19,11 +19,18 @@ inline float atan2(float y, float x) {
   return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 
+// Sine and cosine of one double together, within an ulp of the exact values, from plain double
+// arithmetic only, so every platform gets the same bits; rounded to float they are the libm's
+// double versions rounded to float. It skips the libm's rounding-mode switch on every call, which
+// made up most of a rotation's cost. Beyond 2^19 pi it falls back to the libm.
+void sinCos(double x, double& sine, double& cosine);
+
 // glm::angleAxis with the trigonometry above: a rotation of `radians` about the unit `axis`.
 inline glm::quat angleAxis(float radians, const glm::vec3& axis) {
-  const double half = static_cast<double>(radians) * 0.5;
-  const auto s = static_cast<float>(std::sin(half));
-  return glm::quat(static_cast<float>(std::cos(half)), axis.x * s, axis.y * s, axis.z * s);
+  double sine = 0.0, cosine = 1.0;
+  sinCos(static_cast<double>(radians) * 0.5, sine, cosine);
+  const auto s = static_cast<float>(sine);
+  return glm::quat(static_cast<float>(cosine), axis.x * s, axis.y * s, axis.z * s);
 }
 
 }  // namespace eng::smath
