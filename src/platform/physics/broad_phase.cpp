@@ -1,6 +1,7 @@
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -15,6 +16,8 @@ void BroadPhase::sortAlongWidestAxis() {
       sum2[k] += c * c;
     }
   }
+  bool ascending = true;  // added in index order, as the world adds them
+  for (std::size_t i = 1; i < entries_.size() && ascending; ++i) ascending = entries_[i - 1].index < entries_[i].index;
   const double n = double(entries_.size());
   int best = 0;
   double bestVar = -1.0;
@@ -27,6 +30,24 @@ void BroadPhase::sortAlongWidestAxis() {
   }
   axis_ = best;
   // Ties broken by index keep the order, and so the pair order, reproducible.
+  if (ascending && entries_.size() <= 0xffffffffu) {
+    // The same order, sorted as 8-byte keys instead of whole boxes: the start along the axis as
+    // an unsigned number that orders like the float (-0 folded into +0, which compare equal),
+    // then the position, which orders like the index here.
+    keys_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const float start = entries_[i].box.min[best] + 0.f;
+      uint32_t bits = 0;
+      std::memcpy(&bits, &start, sizeof bits);
+      bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+      keys_.push_back((static_cast<uint64_t>(bits) << 32) | static_cast<uint64_t>(i));
+    }
+    std::sort(keys_.begin(), keys_.end());
+    sorted_.clear();
+    for (const uint64_t key : keys_) sorted_.push_back(entries_[static_cast<uint32_t>(key)]);
+    entries_.swap(sorted_);
+    return;
+  }
   std::sort(entries_.begin(), entries_.end(), [a = axis_](const Entry& x, const Entry& y) {
     if (x.box.min[a] != y.box.min[a]) return x.box.min[a] < y.box.min[a];
     return x.index < y.index;

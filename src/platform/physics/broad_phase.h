@@ -41,6 +41,8 @@ class BroadPhase {
   void sortAlongWidestAxis();
 
   std::vector<Entry> entries_;
+  std::vector<uint64_t> keys_;  // scratch of the sort, kept for its capacity
+  std::vector<Entry> sorted_;
   int axis_ = 1;
 };
 
