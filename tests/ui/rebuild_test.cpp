@@ -186,6 +186,9 @@ const PatchCase kPatches[] = {
        t.image->setAlpha(0.7f);
      },
      true},
+    {"text_same_length", [](Tree& t) { t.text->setText("47"); }, true},
+    {"fill_amount", [](Tree& t) { t.image->setFillAmount(0.5f); }, false},
+    {"text_longer", [](Tree& t) { t.text->setText("1234"); }, false},
     {"image_invisible", [](Tree& t) { t.image->setAlpha(0.f); }, false},
     {"group_invisible", [](Tree& t) { t.group->setAlpha(0.f); }, false},
 };

@@ -5,7 +5,8 @@
 namespace eng {
 
 void Text::setText(std::string s) {
-  if (s != text_) changed();
+  // Only this text's glyphs change: a count that keeps its digits is redrawn in place.
+  if (s != text_) changedLook();
   text_ = std::move(s);
 }
 

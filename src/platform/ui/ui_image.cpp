@@ -13,7 +13,7 @@ glm::vec2 uvAt(const glm::vec4& uv, glm::vec2 n) { return {uv.x + (uv.z - uv.x) 
 
 void UiImage::setFillAmount(float amount) {
   amount = std::clamp(amount, 0.f, 1.f);
-  if (amount != fillAmount_) changed();
+  if (amount != fillAmount_) changedLook();
   fillAmount_ = amount;
 }
 
