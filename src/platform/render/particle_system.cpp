@@ -114,6 +114,14 @@ void ParticleSystem::refreshLook(Particle& p) const {
   p.color = colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.evaluate(t) : p.startColor;
 }
 
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (lookStale_) {
+    for (Particle& p : particles_) refreshLook(p);
+    lookStale_ = false;
+  }
+  return particles_;
+}
+
 void ParticleSystem::simulate(float dt) {
   if (dt <= 0.f || paused_) return;
   ensureStorage();
@@ -134,9 +142,9 @@ void ParticleSystem::simulate(float dt) {
     p.velocity += g * dt;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
-    refreshLook(p);
     ++i;
   }
+  lookStale_ = true;
 
   if (playing_ && emitting_) advanceEmission(dt);
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;

@@ -126,7 +126,9 @@ class ParticleSystem final : public Component {
   // Playback time within the current cycle.
   float time() const { return time_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Their size and colour are brought up to their age here, when something reads them (the
+  // renderer), rather than at every step: a headless run never pays for them.
+  const std::vector<Particle>& particles() const;
   // Particles made since the last play() (bursts, rate and emit()).
   int64_t emittedCount() const { return emitted_; }
 
@@ -151,7 +153,8 @@ class ParticleSystem final : public Component {
   float normalisedTime() const;
 
   static inline glm::vec3 gravity_{0.f, -9.81f, 0.f};
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable bool lookStale_ = false;  // a step aged the particles since their look was last set
   Random random_;
   bool playing_ = false;
   bool emitting_ = false;
