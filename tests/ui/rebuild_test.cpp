@@ -152,7 +152,8 @@ class Patch : public Tree {
 struct PatchCase {
   const char* name;
   std::function<void(Tree&)> change;
-  bool inPlace;  // false: the triangles change, so the whole list is built again
+  bool inPlace;         // false: the triangles change, so the whole list is built again
+  bool redrawn = true;  // false: it ends as it began, and the list keeps its version
 };
 
 const PatchCase kPatches[] = {
@@ -189,6 +190,14 @@ const PatchCase kPatches[] = {
     {"text_same_length", [](Tree& t) { t.text->setText("47"); }, true},
     {"fill_amount", [](Tree& t) { t.image->setFillAmount(0.5f); }, false},
     {"text_longer", [](Tree& t) { t.text->setText("1234"); }, false},
+    {"hidden_and_shown_again",
+     [](Tree& t) {
+       t.imageNode->setActive(false);
+       t.imageNode->setActive(true);
+     },
+     true, false},
+    {"node_shown", [](Tree& t) { t.hidden->setActive(true); }, false},
+    {"node_hidden", [](Tree& t) { t.imageNode->setActive(false); }, false},
     {"image_invisible", [](Tree& t) { t.image->setAlpha(0.f); }, false},
     {"group_invisible", [](Tree& t) { t.group->setAlpha(0.f); }, false},
 };
@@ -200,7 +209,7 @@ TEST_P(PatchTest, DrawsAndHitTestsWhatAFullBuildWould) {
   const uint64_t rebuilt = rebuilds(), patched = ui.patchCount(), v = version();
   GetParam().change(*this);
   run();
-  EXPECT_GT(version(), v);
+  EXPECT_EQ(version() > v, GetParam().redrawn);
   if (GetParam().inPlace) {
     EXPECT_EQ(rebuilds(), rebuilt);
     EXPECT_EQ(ui.patchCount(), patched + 1);

@@ -64,7 +64,8 @@ void Object::propagateActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  noteChange();
+  // Only this subtree shows or hides: switched off and on again in one frame, it draws the same.
+  noteMove();
   Runtime& rt = Runtime::current();
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) {
