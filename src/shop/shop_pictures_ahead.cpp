@@ -15,8 +15,6 @@ std::vector<ShopPicturesAhead::Step> ShopPicturesAhead::Steps() {
   if (shop)
     for (const CharacterSkin& skin : shop->CharacterSkins()) steps.push_back({ItemResources::Sprite(skin.image)});
   for (int i = 0; i < ShopArtCount(); ++i) steps.push_back({{}, i});
-  if (shop)
-    for (const FruitItem& fruit : shop->Fruits()) steps.push_back({ItemResources::Sprite(fruit.image)});
   return steps;
 }
 

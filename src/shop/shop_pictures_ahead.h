@@ -1,9 +1,11 @@
 #pragma once
-// Makes the shops' pictures while the home screen, which opens the shops, is up: one a frame,
-// the slicer shop's items first, then the shops' own art, then the fruit shop's items. The item
-// pictures paint beside the game, so a shop opened a few frames later finds them painted instead
-// of waiting for all of them in its first frame. Each picture is made once a run; the component
-// is idle once its list is done. It lives with the game's services, for the whole run.
+// Makes the slicer shop's pictures while the home screen, which opens the shop, is up: one a
+// frame, the items' pictures first, then the shops' own art. The item pictures paint beside the
+// game, so a shop opened a few frames later finds them painted instead of waiting for all of them
+// in its first frame. Each picture is made once a run and held (about 2.8 MB until the shop first
+// uploads them), which is why the fruit shop's pictures are not asked for: most players open one
+// shop, and the level's own fruit is painted anyway. The component is idle once its list is
+// done; it lives with the game's services, for the whole run.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-// The shops' pictures are asked for while the home screen, which opens the shops, is up: one a
-// frame, so a shop opened from it finds them painted; never while the screen is away.
+// The slicer shop's pictures are asked for while the home screen, which opens the shop, is up:
+// one a frame, so a shop opened from it finds them painted; never while the screen is away.
 #include "home_fixture.h"
 #include "platform/ui/sprite.h"
 #include "shop/shop_pictures_ahead.h"
@@ -20,7 +20,7 @@ class ShopPicturesAheadTest : public HomeTest {
   void AddAhead() { eng::Object::create("Ahead")->addComponent<ShopPicturesAhead>(); }
 };
 
-TEST_F(ShopPicturesAheadTest, OnePictureAFrameSlicersFirstUntilBothShopsAndTheirArtAreMade) {
+TEST_F(ShopPicturesAheadTest, OnePictureAFrameSlicersFirstUntilTheSlicerShopsPicturesAndArtAreMade) {
   StartGame();
   const std::vector<std::string> slicers = SlicerPictures();
   for (const std::string& path : slicers) ASSERT_FALSE(Made(path)) << path << " was made before it was asked for";
@@ -32,7 +32,6 @@ TEST_F(ShopPicturesAheadTest, OnePictureAFrameSlicersFirstUntilBothShopsAndTheir
 
   run(static_cast<int>(ShopPicturesAhead::Steps().size()));
   for (const std::string& path : slicers) EXPECT_TRUE(Made(path)) << path;
-  for (const Item& fruit : kFruits) EXPECT_TRUE(Made(std::string("Sprites/fruit_") + fruit.id)) << fruit.id;
   EXPECT_TRUE(Made("Generated/shop-rays")) << "the shops' own art";
   EXPECT_FALSE(visible(SceneID::SlicerShop));
 }
