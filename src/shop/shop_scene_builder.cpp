@@ -79,8 +79,9 @@ std::shared_ptr<eng::Sprite> Cached(const std::string& name,
   return eng::Sprite::cached("Generated/shop-" + name, make);
 }
 
+// Icons and the card are painted beside the game too: the home screen asks for them ahead.
 std::shared_ptr<eng::Sprite> Icon(const std::string& name, eng::Bitmap (*draw)(int)) {
-  return Cached(name, [draw] { return eng::Sprite::fromBitmap(draw(128)); });
+  return Cached(name, [draw] { return eng::Sprite::paintedAhead(128, 128, [draw] { return draw(128); }); });
 }
 
 std::shared_ptr<eng::Sprite> Sky() {
@@ -95,11 +96,16 @@ std::shared_ptr<eng::Sprite> Sky() {
 // A rounded card lit from the top, with a light rim; nine-sliced so one sprite serves every cell.
 std::shared_ptr<eng::Sprite> Card() {
   return Cached("card", [] {
-    eng::Bitmap b(128, 128);
-    eng::raster::fillRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, ui::kWhite);
-    eng::raster::tintVertical(b, kCardTop, kCardBottom);
-    eng::raster::strokeRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, 4.f, {1.f, 1.f, 1.f, 0.28f});
-    return eng::Sprite::fromBitmap(std::move(b), vec4(40.f));
+    return eng::Sprite::paintedAhead(
+        128, 128,
+        [] {
+          eng::Bitmap b(128, 128);
+          eng::raster::fillRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, ui::kWhite);
+          eng::raster::tintVertical(b, kCardTop, kCardBottom);
+          eng::raster::strokeRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, 4.f, {1.f, 1.f, 1.f, 0.28f});
+          return b;
+        },
+        vec4(40.f));
   });
 }
 
