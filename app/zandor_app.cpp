@@ -67,6 +67,7 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<Ads>();
   services->addComponent<IAP>();
   services->addComponent<ShopPicturesAhead>();
+  PaintHomePicturesAhead();  // the loading screen is up for a few frames first
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {
     if (Ads* ads = KELU_NEED(Ads)) ads->Init(appKey);

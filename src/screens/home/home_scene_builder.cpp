@@ -325,6 +325,10 @@ eng::Object* BuildFruitStage(eng::Object* root, const HomeFruitDecor& decor) {
 
 }  // namespace
 
+void PaintHomePicturesAhead() {
+  for (auto picture : {GearIcon, CartIcon, BagIcon, StarIcon, SocialIcon, ButtonFace, Shine, BadgeSprite}) picture();
+}
+
 void BuildHomeScene(eng::Scene&) {
   eng::Canvas* canvas = ui::MakeCanvas(nullptr, "Home", 0);
   eng::Object* root = &canvas->gameObject();
