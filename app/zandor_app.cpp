@@ -28,6 +28,7 @@
 #include "screens/revive/revive_scene_builder.h"
 #include "screens/scene_manager.h"
 #include "screens/settings/settings_scene_builder.h"
+#include "shop/shop_pictures_ahead.h"
 #include "screens/settings/ui_settings.h"
 #include "services/ads.h"
 #include "services/analytics.h"
@@ -65,6 +66,8 @@ void BuildGameManagerScene(eng::Scene&) {
   services->addComponent<SoundManager>();
   services->addComponent<Ads>();
   services->addComponent<IAP>();
+  services->addComponent<ShopPicturesAhead>();
+  PaintHomePicturesAhead();  // the loading screen is up for a few frames first
   SceneManager::CreateDefault(nullptr, SplashSprite(), false);
   config->OnAdsStartRequested = [](const std::string& appKey) {
     if (Ads* ads = KELU_NEED(Ads)) ads->Init(appKey);

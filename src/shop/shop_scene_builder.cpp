@@ -79,8 +79,9 @@ std::shared_ptr<eng::Sprite> Cached(const std::string& name,
   return eng::Sprite::cached("Generated/shop-" + name, make);
 }
 
+// Icons and the card are painted beside the game too: the home screen asks for them ahead.
 std::shared_ptr<eng::Sprite> Icon(const std::string& name, eng::Bitmap (*draw)(int)) {
-  return Cached(name, [draw] { return eng::Sprite::fromBitmap(draw(128)); });
+  return Cached(name, [draw] { return eng::Sprite::paintedAhead(128, 128, [draw] { return draw(128); }); });
 }
 
 std::shared_ptr<eng::Sprite> Sky() {
@@ -95,11 +96,16 @@ std::shared_ptr<eng::Sprite> Sky() {
 // A rounded card lit from the top, with a light rim; nine-sliced so one sprite serves every cell.
 std::shared_ptr<eng::Sprite> Card() {
   return Cached("card", [] {
-    eng::Bitmap b(128, 128);
-    eng::raster::fillRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, ui::kWhite);
-    eng::raster::tintVertical(b, kCardTop, kCardBottom);
-    eng::raster::strokeRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, 4.f, {1.f, 1.f, 1.f, 0.28f});
-    return eng::Sprite::fromBitmap(std::move(b), vec4(40.f));
+    return eng::Sprite::paintedAhead(
+        128, 128,
+        [] {
+          eng::Bitmap b(128, 128);
+          eng::raster::fillRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, ui::kWhite);
+          eng::raster::tintVertical(b, kCardTop, kCardBottom);
+          eng::raster::strokeRoundedRect(b, {0.f, 0.f}, {128.f, 128.f}, 36.f, 4.f, {1.f, 1.f, 1.f, 0.28f});
+          return b;
+        },
+        vec4(40.f));
   });
 }
 
@@ -107,23 +113,26 @@ std::shared_ptr<eng::Sprite> Ring() {
   return Cached("ring", [] { return eng::sprite_factory::roundedRect(128, 128, 40.f, vec4(0.f), 9.f, ui::kWhite); });
 }
 
-// Soft rays fanning out from the centre, fading towards the rim.
+// Soft rays fanning out from the centre, fading towards the rim. The largest of the shop's own
+// pictures: painted beside the game, so asking for it early costs the asking frame nothing.
 std::shared_ptr<eng::Sprite> Rays() {
   return Cached("rays", [] {
-    namespace p = eng::paint;
-    p::Painter painter(256);
-    painter.fill(p::Circle({0.5f, 0.5f}, 0.5f),
-                 p::Radial({0.5f, 0.5f}, 0.5f, {1.f, 1.f, 1.f, 0.55f}, {1.f, 1.f, 1.f, 0.f}));
-    constexpr int kRays = 12;
-    const float step = 2.f * glm::pi<float>() / kRays;
-    for (int i = 0; i < kRays; ++i) {
-      const float a = step * static_cast<float>(i);
-      const vec2 c{0.5f, 0.5f};
-      auto at = [&c](float angle) { return c + vec2(std::cos(angle), std::sin(angle)) * 0.5f; };
-      painter.fill(p::Polygon({c, at(a - step * 0.22f), at(a + step * 0.22f)}),
-                   p::Radial(c, 0.5f, {1.f, 1.f, 1.f, 0.9f}, {1.f, 1.f, 1.f, 0.f}));
-    }
-    return eng::Sprite::fromBitmap(painter.take());
+    return eng::Sprite::paintedAhead(256, 256, [] {
+      namespace p = eng::paint;
+      p::Painter painter(256);
+      painter.fill(p::Circle({0.5f, 0.5f}, 0.5f),
+                   p::Radial({0.5f, 0.5f}, 0.5f, {1.f, 1.f, 1.f, 0.55f}, {1.f, 1.f, 1.f, 0.f}));
+      constexpr int kRays = 12;
+      const float step = 2.f * glm::pi<float>() / kRays;
+      for (int i = 0; i < kRays; ++i) {
+        const float a = step * static_cast<float>(i);
+        const vec2 c{0.5f, 0.5f};
+        auto at = [&c](float angle) { return c + vec2(std::cos(angle), std::sin(angle)) * 0.5f; };
+        painter.fill(p::Polygon({c, at(a - step * 0.22f), at(a + step * 0.22f)}),
+                     p::Radial(c, 0.5f, {1.f, 1.f, 1.f, 0.9f}, {1.f, 1.f, 1.f, 0.f}));
+      }
+      return painter.take();
+    });
   });
 }
 
@@ -138,6 +147,19 @@ std::shared_ptr<eng::Sprite> BackArrow() {
     return eng::Sprite::fromBitmap(painter.take());
   });
 }
+
+// Every picture of the shop's own, in the order a first shop would make them.
+using MakeArt = void (*)();
+constexpr MakeArt kArt[] = {
+    [] { Sky(); },
+    [] { Card(); },
+    [] { Rays(); },
+    [] { Ring(); },
+    [] { Icon("coin", CoinIcon); },
+    [] { Icon("video", VideoIcon); },
+    [] { Icon("lock", LockIcon); },
+    [] { BackArrow(); },
+};
 
 // ---- Small builders ------------------------------------------------------------------------------
 eng::UiImage* Decoration(eng::UiImage* image) {
@@ -282,6 +304,12 @@ void BuildTitleBar(eng::Object* root, UIShop& shop, const std::string& title) {
 }
 
 }  // namespace
+
+int ShopArtCount() { return static_cast<int>(std::size(kArt)); }
+
+void MakeShopArt(int index) {
+  if (index >= 0 && index < ShopArtCount()) kArt[index]();
+}
 
 void BuildShopScene(eng::Scene& scene) {
   const bool fruits = scene.name() == "FruitShop";

@@ -10,4 +10,9 @@ namespace Kelu {
 
 void BuildShopScene(eng::Scene& scene);
 
+// The shop's own pictures (sky, card, rays, badges), made once a run by the first shop that
+// needs them, or earlier by MakeShopArt: piece `index` of ShopArtCount().
+int ShopArtCount();
+void MakeShopArt(int index);
+
 }  // namespace Kelu

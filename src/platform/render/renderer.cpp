@@ -18,6 +18,7 @@
 #include "platform/render/gl/shaders.h"
 #include "platform/render/gl/textures.h"
 #include "platform/render/gl/ui_atlas.h"
+#include "platform/render/gl/warmup.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -181,6 +182,14 @@ struct Renderer::Impl {
   StateCache state;
   MaterialPtr defaultParticleMaterial;
 
+  // Every state combination the frames can draw with, warmed up one a frame from the first; and
+  // the ones drawn with so far, warm-ups included.
+  std::vector<gl::DrawState> warmups;
+  std::size_t nextWarmup = 0;
+  gl::DrawStates drawnStates;
+  gl::WarmupInputs warmupInputs;
+  std::unique_ptr<Mesh> warmupMesh;
+
   // Per-frame scratch, kept between frames so a steady frame allocates nothing.
   std::vector<Camera*> cameras;
   std::vector<DrawItem> items;
@@ -207,6 +216,13 @@ struct Renderer::Impl {
 
   void init();
   void shutdown();
+  gl::DrawState batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest) const;
+  gl::DrawState overlayState(uint32_t key) const;
+  void listWarmups();
+  void warmUpNext();
+  void drawingWith(const gl::DrawState& s) {
+    if (drawnStates.add(s)) ++stats.newStates;
+  }
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
   void buildBatches(const glm::mat4& viewProj);
@@ -252,7 +268,73 @@ void Renderer::Impl::init() {
   batches.reserve(256);
   instanceData.reserve(1024 * 29);
   detail::listenForReleasedMeshes(true);
+  listWarmups();
   ok = true;
+}
+
+// How a batch draws, from its kind and its material: the one place the 3D draws' state is chosen.
+gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest) const {
+  gl::DrawState s;
+  const bool billboards = kind == ItemKind::Billboards;
+  s.program = billboards ? programs.billboard.id : shader == ShaderKind::Lit ? programs.lit.id : programs.unlit.id;
+  s.vertices = billboards ? gl::VertexKind::Billboard : gl::VertexKind::Mesh;
+  s.blend = transparent;
+  s.depthTest = depthTest;
+  s.depthWrite = !transparent;
+  return s;
+}
+
+// How an overlay draw with this key draws.
+gl::DrawState Renderer::Impl::overlayState(uint32_t key) const {
+  gl::DrawState s;
+  s.program = key == kPlainKey ? programs.uiPlain.id : programs.ui.id;
+  s.vertices = gl::VertexKind::Ui;
+  s.texture = key == kPlainKey ? gl::TextureKind::None : (key & 1u) ? gl::TextureKind::Alpha : gl::TextureKind::Rgba;
+  s.blend = true;
+  return s;
+}
+
+void Renderer::Impl::listWarmups() {
+  // The overlay first: the loading screen draws it from the first frame on.
+  for (uint32_t key : {2u, 3u, kPlainKey}) warmups.push_back(overlayState(key));
+  for (ItemKind kind : {ItemKind::MeshInstance, ItemKind::Billboards, ItemKind::MeshParticles})
+    for (ShaderKind shader : {ShaderKind::Lit, ShaderKind::Unlit})
+      for (bool transparent : {false, true})
+        for (bool depthTest : {true, false}) {
+          const gl::DrawState s = batchState(kind, shader, transparent, depthTest);
+          if (std::find(warmups.begin(), warmups.end(), s) == warmups.end()) warmups.push_back(s);
+        }
+
+  // What the warm-up draws bind: arrays of each vertex layout, a zero instance, and textures of
+  // each kind the frames bind, made the way the frames' own are.
+  warmupMesh = std::make_unique<Mesh>("Warm-up");
+  warmupMesh->setPositions({glm::vec3(0.f), glm::vec3(0.f), glm::vec3(0.f)});
+  warmupMesh->setIndices({0, 1, 2});
+  const gl::GpuMesh* mesh = meshes.get(*warmupMesh);
+  const gl::GpuMesh& quad = meshes.billboardQuad();
+  gl::WarmupInputs& in = warmupInputs;
+  in.meshVao = mesh ? mesh->vao : 0;
+  in.meshIndexType = mesh ? mesh->indexType : GL_UNSIGNED_SHORT;
+  in.billboardVao = quad.vao;
+  in.billboardIndexType = quad.indexType;
+  in.uiVao = uiVao;
+  in.uiVbo = uiVbo;
+  in.uiVertexBytes = static_cast<GLsizei>(sizeof(UiVertex));
+  glGenBuffers(1, &in.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, in.instances);
+  const float zeros[gl::kModelInstanceStride / sizeof(float)] = {};
+  glBufferData(GL_ARRAY_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  in.rgba = {atlas->texture(whiteEntry), textures->name(textures->create(1, 1, white, false))};
+  in.alpha = textures->name(textures->create(1, 1, white, true));
+}
+
+void Renderer::Impl::warmUpNext() {
+  if (nextWarmup >= warmups.size()) return;
+  const gl::DrawState& s = warmups[nextWarmup++];
+  gl::warmUp(s, warmupInputs);
+  drawnStates.add(s);
+  state = {};  // the warm-up left its own state behind
 }
 
 void Renderer::Impl::shutdown() {
@@ -264,6 +346,7 @@ void Renderer::Impl::shutdown() {
   msaa.release();
   resolve.release();
   glDeleteBuffers(1, &instanceBuffer);
+  glDeleteBuffers(1, &warmupInputs.instances);
   glDeleteVertexArrays(1, &uiVao);
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
@@ -399,9 +482,11 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
   for (const Batch& b : batches) {
     const Material& m = *b.material;
     const Color color = m.color();
+    const gl::DrawState drawn = batchState(b.kind, m.shader(), m.transparent(), m.depthTest());
+    drawingWith(drawn);
     if (b.kind == ItemKind::Billboards) {
       const gl::BillboardProgram& p = programs.billboard;
-      state.useProgram(p.id);
+      state.useProgram(drawn.program);
       if (!billboardReady) {
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(p.camRight, 1, glm::value_ptr(camRight));
@@ -414,7 +499,7 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
     } else {
       const bool lit = m.shader() == ShaderKind::Lit;
       const gl::MeshProgram& p = lit ? programs.lit : programs.unlit;
-      state.useProgram(p.id);
+      state.useProgram(drawn.program);
       bool& ready = lit ? litReady : unlitReady;
       if (!ready) {
         if (lit) {
@@ -427,8 +512,8 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
       glUniform4fv(p.mainColor, 1, glm::value_ptr(color));
       state.setCull(m.cull());
     }
-    state.setBlend(m.transparent());
-    state.setDepth(m.depthTest(), !m.transparent());
+    state.setBlend(drawn.blend);
+    state.setDepth(drawn.depthTest, drawn.depthWrite);
     state.bindVertexArray(b.gpu->vao);
     pointInstanceAttributes(
         b.kind == ItemKind::Billboards ? gl::InstanceLayout::Billboard : gl::InstanceLayout::ModelAndColor,
@@ -529,7 +614,9 @@ void Renderer::Impl::drawOverlay() {
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;
   for (const UiDraw& draw : uiOrder.draws()) {
-    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : programs.ui.id);
+    const gl::DrawState drawn = overlayState(draw.key);
+    drawingWith(drawn);
+    state.useProgram(drawn.program);
     if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
     if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
       alphaOnly = static_cast<int>(draw.key & 1u);
@@ -635,6 +722,7 @@ void Renderer::render() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
+  d.warmUpNext();
 
   d.cameras.clear();
   for (Camera* c : detail::renderWorld().cameras.items()) d.cameras.push_back(c);

@@ -37,6 +37,9 @@ struct FrameStats {
   int cameras = 0;
   int culled = 0;     // renderers outside their camera's view
   int uiBatches = 0;  // draw calls of the overlay
+  // State combinations drawn with for the first time in this renderer: a driver may build a
+  // program variant for each inside the draw. The warm-up of the first frames makes them 0 after.
+  int newStates = 0;
 };
 
 class Renderer final : public System, public TextureStore {

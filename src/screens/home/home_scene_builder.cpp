@@ -105,16 +105,19 @@ void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
     }
 }
 
-// The drawing is kept to paint the picture again if its pixels are needed after the upload.
-std::shared_ptr<eng::Sprite> Cached(const std::string& name, std::function<eng::Bitmap()> draw) {
-  return eng::Sprite::cached("Generated/home-" + name, [&draw] { return eng::Sprite::painted(std::move(draw)); });
+// A `size` x `size` picture painted beside the game while the scene builds (about 20 ms of
+// painting in all here, on one core; the screen's first frame waits only for what is left);
+// the drawing is kept to paint it again if its pixels are needed after the upload.
+std::shared_ptr<eng::Sprite> Cached(const std::string& name, int size, std::function<eng::Bitmap()> draw) {
+  return eng::Sprite::cached("Generated/home-" + name,
+                             [&] { return eng::Sprite::paintedAhead(size, size, std::move(draw)); });
 }
 
 constexpr int kIconSize = 128;
 constexpr vec4 kIconInk{1.f, 1.f, 1.f, 1.f};
 
 std::shared_ptr<eng::Sprite> Icon(const std::string& name, Sdf shape) {
-  return Cached(name, [shape = std::move(shape)] {
+  return Cached(name, kIconSize, [shape = std::move(shape)] {
     eng::Bitmap b(kIconSize, kIconSize);
     Fill(b, shape, kIconInk);
     return b;
@@ -181,7 +184,7 @@ std::shared_ptr<eng::Sprite> SocialIcon() {
 
 // A round button face with a darker rim below and light from above; white, tinted by the image.
 std::shared_ptr<eng::Sprite> ButtonFace() {
-  return Cached("button", [] {
+  return Cached("button", 192, [] {
     eng::Bitmap b(192, 192);
     eng::raster::fillCircle(b, {96.f, 101.f}, 90.f, {0.68f, 0.68f, 0.7f, 1.f});
     eng::raster::fillCircle(b, {96.f, 91.f}, 85.f, {1.f, 1.f, 1.f, 1.f});
@@ -192,7 +195,7 @@ std::shared_ptr<eng::Sprite> ButtonFace() {
 
 // A soft highlight laid over a button's upper half.
 std::shared_ptr<eng::Sprite> Shine() {
-  return Cached("shine", [] {
+  return Cached("shine", 128, [] {
     eng::Bitmap b(128, 128);
     Fill(b,
          [](vec2 p) {
@@ -204,7 +207,7 @@ std::shared_ptr<eng::Sprite> Shine() {
 }
 
 std::shared_ptr<eng::Sprite> BadgeSprite() {
-  return Cached("badge", [] {
+  return Cached("badge", 96, [] {
     eng::Bitmap b(96, 96);
     eng::raster::fillCircle(b, {48.f, 48.f}, 46.f, {1.f, 1.f, 1.f, 1.f});
     eng::raster::fillCircle(b, {48.f, 48.f}, 39.f, kBadge);
@@ -321,6 +324,10 @@ eng::Object* BuildFruitStage(eng::Object* root, const HomeFruitDecor& decor) {
 }
 
 }  // namespace
+
+void PaintHomePicturesAhead() {
+  for (auto picture : {GearIcon, CartIcon, BagIcon, StarIcon, SocialIcon, ButtonFace, Shine, BadgeSprite}) picture();
+}
 
 void BuildHomeScene(eng::Scene&) {
   eng::Canvas* canvas = ui::MakeCanvas(nullptr, "Home", 0);

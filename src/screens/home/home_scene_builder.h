@@ -9,5 +9,8 @@ class Scene;
 namespace Kelu {
 
 void BuildHomeScene(eng::Scene& scene);
+// Starts painting the screen's own pictures beside the game, for a screen built later: asked for
+// while the loading screen is up, they are painted by the time the home screen first draws.
+void PaintHomePicturesAhead();
 
 }  // namespace Kelu
