@@ -1,6 +1,8 @@
 // The desktop network's modes and timing, and the overlay that shows its ads and the toast.
 #include "ads_fixture.h"
+#include "platform/scene/resources.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "screens/scene_manager.h"
 
@@ -132,6 +134,22 @@ TEST_F(AdsTest, AnInterstitialCoversEverythingAndOffersItsCloseButtonAfterThreeS
   EXPECT_TRUE(Overlay()->close());
   Frame();
   EXPECT_FALSE(root->activeSelf());
+}
+
+// The key art takes tens of milliseconds to paint: it is asked for once an ad is loaded, so
+// the frame that opens the ad does not paint it.
+TEST_F(AdsTest, TheAdsPicturesAreAskedForOnceAnAdIsLoadedBeforeItShows) {
+  Overlay();
+  const auto asked = [&] {
+    return engine->runtime().resources().asset<eng::Sprite>("Generated/ad-key-art") != nullptr;
+  };
+  Frame();
+  EXPECT_FALSE(asked()) << "nothing is loaded before the network starts";
+  Start();
+  Run(1.0);
+  ASSERT_TRUE(network->isRewardedVideoAvailable());
+  EXPECT_TRUE(asked());
+  EXPECT_FALSE(Overlay()->isShowing());
 }
 
 TEST_F(AdsTest, ARewardedVideoCountsDownToItsRewardAndMayBeClosedFromTheStart) {

@@ -20,11 +20,6 @@ using namespace eng::paint;
 constexpr Color kInk{0.2f, 0.1f, 0.3f, 1.f};
 constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-// The sprite of one picture for this run, from pixels painted once per process.
-std::shared_ptr<eng::Sprite> Cached(const std::string& path, const eng::Bitmap& pixels) {
-  return eng::Sprite::cached(path, [&pixels] { return eng::Sprite::fromBitmap(pixels); });
-}
-
 void Part(Painter& p, const Shape& s, const Paint& paint) {
   p.outline(s, 0.014f, kInk);
   p.fill(s, paint);
@@ -96,18 +91,15 @@ eng::Bitmap PaintCross() {
 }  // namespace
 
 std::shared_ptr<eng::Sprite> KeyArt() {
-  static const eng::Bitmap pixels = PaintKeyArt();
-  return Cached("Generated/ad-key-art", pixels);
+  return eng::Sprite::cached("Generated/ad-key-art", [] { return eng::Sprite::paintedAhead(384, 384, PaintKeyArt); });
 }
 
 std::shared_ptr<eng::Sprite> Star() {
-  static const eng::Bitmap pixels = PaintStar();
-  return Cached("Generated/ad-star", pixels);
+  return eng::Sprite::cached("Generated/ad-star", [] { return eng::Sprite::paintedAhead(64, 64, PaintStar); });
 }
 
 std::shared_ptr<eng::Sprite> Cross() {
-  static const eng::Bitmap pixels = PaintCross();
-  return Cached("Generated/ad-cross", pixels);
+  return eng::Sprite::cached("Generated/ad-cross", [] { return eng::Sprite::paintedAhead(64, 64, PaintCross); });
 }
 
 }  // namespace eng::ad_art

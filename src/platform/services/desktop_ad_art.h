@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of the desktop test ad: the made-up game's key art, rating stars and the close cross.
-// Painted once per process; each run makes its sprites from the cached pixels.
+// Made once per run and painted beside the game: the key art alone takes tens of milliseconds.
 #include <memory>
 
 namespace eng {

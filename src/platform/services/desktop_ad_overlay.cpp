@@ -148,6 +148,7 @@ Object* DesktopAdOverlay::closeButton() const {
 void DesktopAdOverlay::lateUpdate() {
   followToasts();
   DesktopAdNetwork* network = desktopNetwork();
+  if (network) askForArtOnce(*network);
   const int kind = network ? static_cast<int>(network->showing()) : 0;
   if (kind != shownKind_) {
     shownKind_ = kind;
@@ -158,6 +159,11 @@ void DesktopAdOverlay::lateUpdate() {
     }
   }
   if (kind != 0) refresh(*network);
+}
+
+void DesktopAdOverlay::askForArtOnce(DesktopAdNetwork& network) {
+  if (art_[0] || !(network.isInterstitialReady() || network.isRewardedVideoAvailable())) return;
+  art_ = {ad_art::KeyArt(), ad_art::Star(), ad_art::Cross()};
 }
 
 void DesktopAdOverlay::open(int kind) {

@@ -5,7 +5,9 @@
 // down "Reward in N") and the short toast. It follows the installed network and device each
 // frame, on the engine clock; on other platforms it shows nothing. Bots and tests drive the ad
 // through it as a player would.
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/scene/component.h"
@@ -18,6 +20,7 @@ class DesktopAdNetwork;
 class DesktopDevice;
 class Group;
 class Object;
+class Sprite;
 class Text;
 class UiImage;
 
@@ -63,9 +66,12 @@ class DesktopAdOverlay : public Component {
   void open(int kind);
   void refresh(const DesktopAdNetwork& network);
   void followToasts();
+  void askForArtOnce(DesktopAdNetwork& network);
 
   int shownKind_ = 0;  // DesktopAdNetwork::Showing
   int shownSeconds_ = -1;
+  // The ad's pictures, asked for once an ad is loaded so they are painted before it shows.
+  std::array<std::shared_ptr<Sprite>, 3> art_;
   Ref<Object> adRoot_;
   Ref<UiImage> ring_;
   Ref<Object> ringNode_;
