@@ -378,6 +378,42 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   renderer().setOverlay(nullptr);
 }
 
+TEST_F(GlScene, TextBetweenPicturesJoinsThePicturesCallsOnlyOverTheBudget) {
+  orthoCamera(colors::black);
+  place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
+  const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};  // not one colour: it keeps its texture
+  const TextureId picture = renderer().createRgba(2, 1, redYellow);
+  const uint8_t coverage[2] = {255, 0};  // a glyph over the left half of its quad
+  const TextureId font = renderer().createAlpha(2, 1, coverage);
+  // Labels on pictures on labels, all on one square: each layer covers the one before.
+  auto layers = [&](UiDrawList& ui, int count) {
+    ui.clear();
+    for (int i = 0; i < count; ++i) {
+      const bool glyph = i % 2 == 1;
+      const Color c = glyph ? colors::blue : colors::white;
+      const TextureId t = glyph ? font : picture;
+      ui.addQuad({{0, 0}, {0, 1}, c}, {{32, 0}, {1, 1}, c}, {{32, 32}, {1, 0}, c}, {{0, 32}, {0, 0}, c}, t, glyph);
+    }
+  };
+  UiDrawList ui;
+  renderer().setOverlay(&ui);
+  struct Case {
+    int layers;
+    int drawCalls;
+  };
+  // Within the budget every layer keeps its own call; over it, the labels join the pictures.
+  for (const Case& c : {Case{6, 1 + 6}, Case{20, 1 + 1}}) {
+    layers(ui, c.layers);
+    const Image image = frame();
+    EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.layers << " layers";
+    SCOPED_TRACE(std::to_string(c.layers) + " layers");
+    EXPECT_PIXEL(image, 4, 16, 0, 0, 255, 1);     // the last label's glyph on top
+    EXPECT_PIXEL(image, 28, 16, 255, 255, 0, 1);  // the picture beside the glyph
+    EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);    // the scene outside
+  }
+  renderer().setOverlay(nullptr);
+}
+
 TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {
   orthoCamera();
   for (ParticleRenderMode mode : {ParticleRenderMode::Billboard, ParticleRenderMode::Mesh}) {

@@ -58,6 +58,13 @@ constexpr TextureId kAtlasBit = 0x80000000u;
 // names a texture 0, so key 0 marks quads of plain vertex colour.
 constexpr uint32_t kPlainKey = 0;
 
+// Glyphs of the frame's font: their key until they take their neighbours', and how far their
+// u moves so the shader tells them from pictures (atlas coordinates stay within 0..1).
+constexpr uint32_t kGlyphKey = UINT32_MAX;
+// Draw calls a frame should stay within (3D and overlay together).
+constexpr int kDrawCallBudget = 15;
+constexpr float kGlyphU = 4.f;
+
 // Plain quads get a call of their own once they cover this share of the target (a dim, a panel).
 constexpr float kPlainFromShare = 1.f / 16.f;
 
@@ -212,6 +219,7 @@ struct Renderer::Impl {
   void buildBatches(const glm::mat4& viewProj);
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
   void drawOverlay();
+  void joinGlyphsToPictures(const UiDrawList& list, GLuint font);
   void finishFrame();
   void uploadInstances();
 };
@@ -481,6 +489,13 @@ void Renderer::Impl::drawOverlay() {
   uiMapped.assign(uiVertices.size(), 0);
   uiKeys.clear();
   const float plainFrom = kPlainFromShare * static_cast<float>(target.width) * static_cast<float>(target.height);
+  // The frame's font: the first one drawn.
+  GLuint font = 0;
+  for (const UiBatch& b : list.batches)
+    if (b.alphaOnlyTexture) {
+      font = textures->name(b.texture);
+      break;
+    }
   for (const UiBatch& b : list.batches) {
     int entry = -1;
     if (!b.alphaOnlyTexture) {
@@ -506,6 +521,11 @@ void Renderer::Impl::drawOverlay() {
     }
   }
   uiOrder.build(list, uiKeys);
+  // Text between pictures costs two calls per layer. Over the frame's budget, the font is read
+  // on a unit of its own and its glyphs join the calls of the pictures around them; not below
+  // it, since a software rasteriser pays for the second texture in every fragment of such a call.
+  const bool joinGlyphs = font != 0 && stats.drawCalls + static_cast<int>(uiOrder.draws().size()) > kDrawCallBudget;
+  if (joinGlyphs) joinGlyphsToPictures(list, font);
   const std::vector<uint32_t>& indices = uiOrder.indices();
   if (indices.empty()) return;
 
@@ -520,6 +540,15 @@ void Renderer::Impl::drawOverlay() {
   state.useProgram(programs.ui.id);
   glUniform2f(programs.ui.scale, sx, sy);
   glUniform1i(programs.ui.texture, 0);
+  const gl::UiProgram& textured = joinGlyphs ? programs.uiGlyphs : programs.ui;
+  if (joinGlyphs) {
+    state.useProgram(textured.id);
+    glUniform2f(textured.scale, sx, sy);
+    glUniform1i(textured.texture, 0);
+    glUniform1i(textured.font, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font);
+  }
   state.bindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
@@ -529,11 +558,11 @@ void Renderer::Impl::drawOverlay() {
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;
   for (const UiDraw& draw : uiOrder.draws()) {
-    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : programs.ui.id);
+    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : textured.id);
     if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
     if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
       alphaOnly = static_cast<int>(draw.key & 1u);
-      glUniform1i(programs.ui.alphaOnly, alphaOnly);
+      glUniform1i(textured.alphaOnly, alphaOnly);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
@@ -541,6 +570,37 @@ void Renderer::Impl::drawOverlay() {
     stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
+}
+
+void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font) {
+  for (std::size_t i = 0; i < list.batches.size(); ++i) {
+    const UiBatch& b = list.batches[i];
+    if (!b.alphaOnlyTexture || textures->name(b.texture) != font) continue;
+    uiKeys[i] = kGlyphKey;
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
+      const uint32_t v = list.indices[k];
+      if (v >= uiVertices.size() || uiMapped[v]) continue;
+      uiMapped[v] = 1;
+      uiVertices[v].uv.x += kGlyphU;
+    }
+  }
+  // Glyphs take the key of the picture before them (else the one after): any textured call
+  // draws them. Text with no picture anywhere draws with the font on both units.
+  uint32_t around = kGlyphKey;
+  for (uint32_t& key : uiKeys) {
+    if (key == kGlyphKey)
+      key = around;
+    else if (key != kPlainKey)
+      around = key;
+  }
+  around = font * 2u + 1u;
+  for (auto it = uiKeys.rbegin(); it != uiKeys.rend(); ++it) {
+    if (*it == kGlyphKey)
+      *it = around;
+    else if (*it != kPlainKey)
+      around = *it;
+  }
+  uiOrder.build(list, uiKeys);
 }
 
 void Renderer::Impl::finishFrame() {
