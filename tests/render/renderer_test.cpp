@@ -378,21 +378,25 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   renderer().setOverlay(nullptr);
 }
 
-TEST_F(GlScene, TextBetweenPicturesJoinsThePicturesCallsOnlyOverTheBudget) {
+TEST_F(GlScene, TextAndDimsJoinThePicturesCallsOnlyOverTheBudget) {
   orthoCamera(colors::black);
   place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
   const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};  // not one colour: it keeps its texture
   const TextureId picture = renderer().createRgba(2, 1, redYellow);
   const uint8_t coverage[2] = {255, 0};  // a glyph over the left half of its quad
   const TextureId font = renderer().createAlpha(2, 1, coverage);
-  // Labels on pictures on labels, all on one square: each layer covers the one before.
+  // Labels on pictures on labels, all on one square, each layer covering the one before; and
+  // beside them a dim, large enough to be drawn without a texture.
   auto layers = [&](UiDrawList& ui, int count) {
     ui.clear();
+    auto quad = [&](float x0, float x1, Color c, TextureId t, bool alphaOnly) {
+      ui.addQuad({{x0, 0}, {0, 1}, c}, {{x1, 0}, {1, 1}, c}, {{x1, 32}, {1, 0}, c}, {{x0, 32}, {0, 0}, c}, t,
+                 alphaOnly);
+    };
     for (int i = 0; i < count; ++i) {
       const bool glyph = i % 2 == 1;
-      const Color c = glyph ? colors::blue : colors::white;
-      const TextureId t = glyph ? font : picture;
-      ui.addQuad({{0, 0}, {0, 1}, c}, {{32, 0}, {1, 1}, c}, {{32, 32}, {1, 0}, c}, {{0, 32}, {0, 0}, c}, t, glyph);
+      quad(0, 32, glyph ? colors::blue : colors::white, glyph ? font : picture, glyph);
+      if (i == 0) quad(32, 64, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
     }
   };
   UiDrawList ui;
@@ -401,14 +405,16 @@ TEST_F(GlScene, TextBetweenPicturesJoinsThePicturesCallsOnlyOverTheBudget) {
     int layers;
     int drawCalls;
   };
-  // Within the budget every layer keeps its own call; over it, the labels join the pictures.
-  for (const Case& c : {Case{6, 1 + 6}, Case{20, 1 + 1}}) {
+  // Within the budget every layer and the dim keep their own calls; over it, all join the
+  // pictures' call.
+  for (const Case& c : {Case{6, 1 + 6 + 1}, Case{20, 1 + 1}}) {
     layers(ui, c.layers);
     const Image image = frame();
     EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.layers << " layers";
     SCOPED_TRACE(std::to_string(c.layers) + " layers");
     EXPECT_PIXEL(image, 4, 16, 0, 0, 255, 1);     // the last label's glyph on top
     EXPECT_PIXEL(image, 28, 16, 255, 255, 0, 1);  // the picture beside the glyph
+    EXPECT_PIXEL(image, 48, 16, 0, 128, 0, 2);    // the scene under the dim
     EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);    // the scene outside
   }
   renderer().setOverlay(nullptr);

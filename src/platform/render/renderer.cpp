@@ -522,8 +522,8 @@ void Renderer::Impl::drawOverlay() {
   }
   uiOrder.build(list, uiKeys);
   // Text between pictures costs two calls per layer. Over the frame's budget, the font is read
-  // on a unit of its own and its glyphs join the calls of the pictures around them; not below
-  // it, since a software rasteriser pays for the second texture in every fragment of such a call.
+  // on a unit of its own and its glyphs (and the plain quads) join the calls of the pictures
+  // around them; not below it, since a software rasteriser pays for the extra texture reads.
   const bool joinGlyphs = font != 0 && stats.drawCalls + static_cast<int>(uiOrder.draws().size()) > kDrawCallBudget;
   if (joinGlyphs) joinGlyphsToPictures(list, font);
   const std::vector<uint32_t>& indices = uiOrder.indices();
@@ -573,15 +573,24 @@ void Renderer::Impl::drawOverlay() {
 }
 
 void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font) {
+  // Quads of one colour read the white texel of its page instead (their colour is already in
+  // the vertices), so a dim between two layers of that page no longer splits them.
+  const glm::vec4 white = atlas->uvTransform(whiteEntry);
+  const glm::vec2 whiteUv = glm::vec2(white.x, white.y) + 0.5f * glm::vec2(white.z, white.w);
   for (std::size_t i = 0; i < list.batches.size(); ++i) {
     const UiBatch& b = list.batches[i];
-    if (!b.alphaOnlyTexture || textures->name(b.texture) != font) continue;
-    uiKeys[i] = kGlyphKey;
+    const bool glyphs = b.alphaOnlyTexture && textures->name(b.texture) == font;
+    if (!glyphs && uiKeys[i] != kPlainKey) continue;
+    uiKeys[i] = glyphs ? kGlyphKey : atlas->texture(whiteEntry) * 2u;
     for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
       const uint32_t v = list.indices[k];
-      if (v >= uiVertices.size() || uiMapped[v]) continue;
-      uiMapped[v] = 1;
-      uiVertices[v].uv.x += kGlyphU;
+      if (v >= uiVertices.size()) continue;
+      if (!glyphs) {
+        uiVertices[v].uv = whiteUv;
+      } else if (!uiMapped[v]) {
+        uiMapped[v] = 1;
+        uiVertices[v].uv.x += kGlyphU;
+      }
     }
   }
   // Glyphs take the key of the picture before them (else the one after): any textured call
