@@ -241,6 +241,43 @@ TEST_F(GlScene, CamerasDrawInDepthOrderWithTheirMasksAndRects) {
   EXPECT_PIXEL(image, 44, 60, 14, 0, 241, 8);
 }
 
+TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
+  // The gradient backdrop's set-up, with a half-transparent quad over both the backdrop and an
+  // opaque one: drawn at the far plane between the opaque and the transparent queues, the
+  // backdrop must give the very picture it gives drawn first by its own camera.
+  Camera* background = orthoCamera(colors::green);
+  background->depth = -1.f;
+  background->cullingMask = 1u << 9;
+  MeshData backdrop = meshes::quad({2.f, 2.f});
+  backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
+  place(backdrop.toMesh(), unlit(colors::white), {0, 0, 100})->setLayer(9);
+  Camera* main = orthoCamera();
+  main->clearFlags = CameraClear::DepthOnly;
+  main->cullingMask = ~(1u << 9);
+  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
+  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
+  glass->setTransparent(true);
+  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+
+  const Image first = frame();
+  main->backdrop = background;
+  const Image inside = frame();
+  EXPECT_EQ(renderer().stats().cameras, 2);
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
+  ASSERT_EQ(inside.rgba.size(), first.rgba.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < first.rgba.size(); ++i) differing += std::abs(first.rgba[i] - inside.rgba[i]) > 1;
+  EXPECT_EQ(differing, 0);
+  EXPECT_PIXEL(inside, 2, 1, 255, 0, 0, 8);        // the backdrop
+  EXPECT_PIXEL(inside, 40, 32, 255, 255, 255, 1);  // the opaque quad over it
+  EXPECT_PIXEL(inside, 24, 32, 255, 255, 127, 2);  // the glass over the opaque quad
+  EXPECT_PIXEL(inside, 8, 33, 191, 127, 64, 8);    // the glass over the backdrop, half way up
+  // A backdrop that has left the scene no longer holds the camera back.
+  destroy(&background->gameObject());
+  frame();
+  EXPECT_EQ(renderer().stats().cameras, 1);
+}
+
 TEST_F(GlScene, APerspectiveCameraDrawsAPointWhereItProjectsIt) {
   Object* camObject = Object::create("Camera");
   camObject->transform().setPosition({0, 1.3f, -4});

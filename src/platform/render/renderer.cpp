@@ -49,7 +49,9 @@ struct Batch {
   int subMesh = 0;
   std::size_t byteOffset = 0;
   int instances = 0;
+  int queue = 0;
   bool round = false;
+  bool backdrop = false;  // a backdrop camera's mesh, drawn at the far plane
 };
 
 // Ids of pictures in the interface atlas; the others come from gl::Textures.
@@ -190,6 +192,7 @@ struct Renderer::Impl {
 
   // Per-frame scratch, kept between frames so a steady frame allocates nothing.
   std::vector<Camera*> cameras;
+  std::vector<const Camera*> backdrops;  // cameras drawn inside another's pass this frame
   std::vector<DrawItem> items;
   std::vector<Batch> batches;
   std::vector<float> instanceData;
@@ -216,7 +219,9 @@ struct Renderer::Impl {
   void shutdown();
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
-  void buildBatches(const glm::mat4& viewProj);
+  // A backdrop's batches go after those already built, meshes only.
+  void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
+  const Camera* backdropOf(const Camera& camera) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font);
@@ -257,6 +262,7 @@ void Renderer::Impl::init() {
   defaultParticleMaterial = Material::create(ShaderKind::Unlit);
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
+  backdrops.reserve(8);
   batches.reserve(256);
   instanceData.reserve(1024 * 29);
   detail::listenForReleasedMeshes(true);
@@ -324,12 +330,20 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
   std::sort(items.begin(), items.end(), drawsBefore);
 }
 
-void Renderer::Impl::buildBatches(const glm::mat4& viewProj) {
-  batches.clear();
-  instanceData.clear();
+void Renderer::Impl::buildBatches(const glm::mat4& viewProj, bool backdrop) {
+  if (!backdrop) {
+    batches.clear();
+    instanceData.clear();
+  }
   for (std::size_t i = 0; i < items.size();) {
     const DrawItem& first = items[i];
+    if (backdrop && first.kind != ItemKind::MeshInstance) {
+      ++i;
+      continue;
+    }
     Batch batch;
+    batch.queue = first.queue;
+    batch.backdrop = backdrop;
     batch.kind = first.kind;
     batch.material = first.material;
     batch.subMesh = first.subMesh;
@@ -403,8 +417,13 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
   const glm::vec3 camRight = camRotation * glm::vec3(1.f, 0.f, 0.f);
   const glm::vec3 camUp = camRotation * glm::vec3(0.f, 1.f, 0.f);
   bool litReady = false, unlitReady = false, billboardReady = false;
+  bool atFarPlane = false;
 
   for (const Batch& b : batches) {
+    if (b.backdrop != atFarPlane) {
+      atFarPlane = b.backdrop;
+      glDepthRangef(atFarPlane ? 1.f : 0.f, 1.f);
+    }
     const Material& m = *b.material;
     const Color color = m.color();
     if (b.kind == ItemKind::Billboards) {
@@ -436,7 +455,9 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
       state.setCull(m.cull());
     }
     state.setBlend(m.transparent());
-    state.setDepth(m.depthTest(), !m.transparent());
+    // A backdrop is tested against what the camera drew (depth 1 passes only where it drew
+    // nothing) and leaves the depth alone.
+    state.setDepth(m.depthTest() || b.backdrop, !m.transparent() && !b.backdrop);
     state.bindVertexArray(b.gpu->vao);
     pointInstanceAttributes(
         b.kind == ItemKind::Billboards ? gl::InstanceLayout::Billboard : gl::InstanceLayout::ModelAndColor,
@@ -451,6 +472,13 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
     stats.triangles += static_cast<int64_t>(range.count / 3) * b.instances;
     stats.instances += b.instances;
   }
+  if (atFarPlane) glDepthRangef(0.f, 1.f);
+}
+
+const Camera* Renderer::Impl::backdropOf(const Camera& camera) const {
+  const Camera* behind = camera.backdrop.get();
+  if (!behind || behind == &camera || behind->pixelRect() != camera.pixelRect()) return nullptr;
+  return std::find(cameras.begin(), cameras.end(), behind) != cameras.end() ? behind : nullptr;
 }
 
 void Renderer::Impl::drawCamera(const Camera& camera) {
@@ -460,13 +488,15 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   if (w <= 0 || h <= 0) return;
   ++stats.cameras;
   glViewport(x, y, w, h);
-  if (camera.clearFlags != CameraClear::Nothing) {
+  const Camera* behind = backdropOf(camera);
+  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
+  if (clearing.clearFlags != CameraClear::Nothing) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     state.setDepth(state.depthTest == 1, true);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (camera.clearFlags == CameraClear::SolidColor) {
-      const Color c = camera.backgroundColor;
+    if (clearing.clearFlags == CameraClear::SolidColor) {
+      const Color c = clearing.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
@@ -477,6 +507,20 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   const glm::mat4 viewProj = camera.projectionMatrix() * view;
   collect(camera, view, viewProj);
   buildBatches(viewProj);
+  if (behind) {
+    ++stats.cameras;
+    const std::size_t built = batches.size();
+    const auto transparent = std::find_if(batches.begin(), batches.end(),
+                                          [](const Batch& b) { return b.queue >= render_queue::kFirstSorted; });
+    const std::size_t split = static_cast<std::size_t>(transparent - batches.begin());
+    const glm::mat4 behindView = behind->worldToCameraMatrix();
+    const glm::mat4 behindViewProj = behind->projectionMatrix() * behindView;
+    collect(*behind, behindView, behindViewProj);
+    buildBatches(behindViewProj, true);
+    // After the opaque queues, before the transparent ones.
+    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(split),
+                batches.begin() + static_cast<std::ptrdiff_t>(built), batches.end());
+  }
   drawBatches(camera, viewProj);
 }
 
@@ -716,7 +760,11 @@ void Renderer::render() {
     d.state.setDepth(false, true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* c : d.cameras) d.drawCamera(*c);
+  d.backdrops.clear();
+  for (const Camera* c : d.cameras)
+    if (const Camera* behind = d.backdropOf(*c)) d.backdrops.push_back(behind);
+  for (const Camera* c : d.cameras)
+    if (std::find(d.backdrops.begin(), d.backdrops.end(), c) == d.backdrops.end()) d.drawCamera(*c);
   d.drawOverlay();
   d.state.bindVertexArray(0);
   d.finishFrame();
