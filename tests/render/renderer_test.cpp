@@ -415,44 +415,61 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   renderer().setOverlay(nullptr);
 }
 
-TEST_F(GlScene, TextAndDimsJoinThePicturesCallsOnlyOverTheBudget) {
+TEST_F(GlScene, TextThenDimsJoinThePicturesCallsOnlyOverTheBudget) {
   orthoCamera(colors::black);
   place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
   const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};  // not one colour: it keeps its texture
   const TextureId picture = renderer().createRgba(2, 1, redYellow);
   const uint8_t coverage[2] = {255, 0};  // a glyph over the left half of its quad
   const TextureId font = renderer().createAlpha(2, 1, coverage);
-  // Labels on pictures on labels, all on one square, each layer covering the one before; and
-  // beside them a dim, large enough to be drawn without a texture.
-  auto layers = [&](UiDrawList& ui, int count) {
+  UiDrawList ui;
+  // Layers on one square, each covering the one before: P a picture, G a label's glyph, D a dim
+  // (large enough to be drawn without a texture); with a dim beside the square.
+  auto build = [&](const std::string& layers, bool dimBeside) {
     ui.clear();
     auto quad = [&](float x0, float x1, Color c, TextureId t, bool alphaOnly) {
       ui.addQuad({{x0, 0}, {0, 1}, c}, {{x1, 0}, {1, 1}, c}, {{x1, 32}, {1, 0}, c}, {{x0, 32}, {0, 0}, c}, t,
                  alphaOnly);
     };
-    for (int i = 0; i < count; ++i) {
-      const bool glyph = i % 2 == 1;
-      quad(0, 32, glyph ? colors::blue : colors::white, glyph ? font : picture, glyph);
-      if (i == 0) quad(32, 64, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
+    for (char layer : layers) {
+      if (layer == 'P') quad(0, 32, colors::white, picture, false);
+      if (layer == 'G') quad(0, 32, colors::blue, font, true);
+      if (layer == 'D') quad(0, 32, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
+      if (dimBeside) quad(32, 64, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
+      dimBeside = false;
     }
   };
-  UiDrawList ui;
-  renderer().setOverlay(&ui);
-  struct Case {
-    int layers;
-    int drawCalls;
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
   };
-  // Within the budget every layer and the dim keep their own calls; over it, all join the
-  // pictures' call.
-  for (const Case& c : {Case{6, 1 + 6 + 1}, Case{20, 1 + 1}}) {
-    layers(ui, c.layers);
+  struct Case {
+    std::string layers;
+    bool dimBeside;
+    int drawCalls;           // the scene's one included
+    render_test::Rgba left;  // where the glyph covers
+    render_test::Rgba besideDim;
+  };
+  const render_test::Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, dimGreen{0, 128, 0, 255};
+  const std::vector<Case> cases = {
+      // Within the budget every layer keeps its own call.
+      {repeat("PG", 3), true, 1 + 6 + 1, blue, dimGreen},
+      // Over it, the labels join the pictures' call; the dim keeps its own.
+      {repeat("PG", 10), true, 1 + 1 + 1, blue, dimGreen},
+      // Still over it, the dims join too.
+      {repeat("PD", 10) + "P", false, 1 + 1, red, green},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    build(c.layers, c.dimBeside);
     const Image image = frame();
-    EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls) << c.layers << " layers";
-    SCOPED_TRACE(std::to_string(c.layers) + " layers");
-    EXPECT_PIXEL(image, 4, 16, 0, 0, 255, 1);     // the last label's glyph on top
-    EXPECT_PIXEL(image, 28, 16, 255, 255, 0, 1);  // the picture beside the glyph
-    EXPECT_PIXEL(image, 48, 16, 0, 128, 0, 2);    // the scene under the dim
-    EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);    // the scene outside
+    SCOPED_TRACE(c.layers);
+    EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls);
+    EXPECT_PIXEL(image, 4, 16, c.left.r, c.left.g, c.left.b, 1);
+    EXPECT_PIXEL(image, 28, 16, 255, 255, 0, 1);  // the picture's right half on top
+    EXPECT_PIXEL(image, 48, 16, c.besideDim.r, c.besideDim.g, c.besideDim.b, 2);
+    EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);  // the scene outside
   }
   renderer().setOverlay(nullptr);
 }

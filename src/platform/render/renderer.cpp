@@ -224,7 +224,8 @@ struct Renderer::Impl {
   const Camera* backdropOf(const Camera& camera) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
   void drawOverlay();
-  void joinGlyphsToPictures(const UiDrawList& list, GLuint font);
+  void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
+  bool holdsGlyphs(const UiDraw& draw) const;
   void finishFrame();
   void uploadInstances();
 };
@@ -566,10 +567,14 @@ void Renderer::Impl::drawOverlay() {
   }
   uiOrder.build(list, uiKeys);
   // Text between pictures costs two calls per layer. Over the frame's budget, the font is read
-  // on a unit of its own and its glyphs (and the plain quads) join the calls of the pictures
-  // around them; not below it, since a software rasteriser pays for the extra texture reads.
-  const bool joinGlyphs = font != 0 && stats.drawCalls + static_cast<int>(uiOrder.draws().size()) > kDrawCallBudget;
-  if (joinGlyphs) joinGlyphsToPictures(list, font);
+  // on a unit of its own and its glyphs join the calls of the pictures around them, and if that
+  // is not enough, the plain quads too; not below it, since a software rasteriser pays for the
+  // extra texture reads.
+  auto overBudget = [&] { return stats.drawCalls + static_cast<int>(uiOrder.draws().size()) > kDrawCallBudget; };
+  const bool over = overBudget();
+  const bool joinGlyphs = font != 0 && over;
+  if (joinGlyphs) joinGlyphsToPictures(list, font, false);
+  if (over && overBudget()) joinGlyphsToPictures(list, font, true);
   const std::vector<uint32_t>& indices = uiOrder.indices();
   if (indices.empty()) return;
 
@@ -584,12 +589,11 @@ void Renderer::Impl::drawOverlay() {
   state.useProgram(programs.ui.id);
   glUniform2f(programs.ui.scale, sx, sy);
   glUniform1i(programs.ui.texture, 0);
-  const gl::UiProgram& textured = joinGlyphs ? programs.uiGlyphs : programs.ui;
   if (joinGlyphs) {
-    state.useProgram(textured.id);
-    glUniform2f(textured.scale, sx, sy);
-    glUniform1i(textured.texture, 0);
-    glUniform1i(textured.font, 1);
+    state.useProgram(programs.uiGlyphs.id);
+    glUniform2f(programs.uiGlyphs.scale, sx, sy);
+    glUniform1i(programs.uiGlyphs.texture, 0);
+    glUniform1i(programs.uiGlyphs.font, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font);
   }
@@ -600,13 +604,20 @@ void Renderer::Impl::drawOverlay() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  int alphaOnly = -1;
+  int alphaOnly[2] = {-1, -1};  // per textured program
   for (const UiDraw& draw : uiOrder.draws()) {
-    state.useProgram(draw.key == kPlainKey ? programs.uiPlain.id : textured.id);
-    if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
-    if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
-      alphaOnly = static_cast<int>(draw.key & 1u);
-      glUniform1i(textured.alphaOnly, alphaOnly);
+    if (draw.key == kPlainKey) {
+      state.useProgram(programs.uiPlain.id);
+    } else {
+      // Only calls that hold glyphs pay for the second texture.
+      const int withGlyphs = joinGlyphs && holdsGlyphs(draw) ? 1 : 0;
+      const gl::UiProgram& program = withGlyphs ? programs.uiGlyphs : programs.ui;
+      state.useProgram(program.id);
+      glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
+      if (alphaOnly[withGlyphs] != static_cast<int>(draw.key & 1u)) {
+        alphaOnly[withGlyphs] = static_cast<int>(draw.key & 1u);
+        glUniform1i(program.alphaOnly, alphaOnly[withGlyphs]);
+      }
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
@@ -616,15 +627,22 @@ void Renderer::Impl::drawOverlay() {
   }
 }
 
-void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font) {
-  // Quads of one colour read the white texel of its page instead (their colour is already in
-  // the vertices), so a dim between two layers of that page no longer splits them.
+bool Renderer::Impl::holdsGlyphs(const UiDraw& draw) const {
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  for (uint32_t k = draw.firstIndex; k < draw.firstIndex + draw.indexCount && k < indices.size(); k += 3)
+    if (indices[k] < uiVertices.size() && uiVertices[indices[k]].uv.x >= kGlyphU * 0.5f) return true;
+  return false;
+}
+
+void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo) {
+  // With plainToo, quads of one colour read the white texel of its page instead (their colour
+  // is already in the vertices), so a dim between two layers of that page no longer splits them.
   const glm::vec4 white = atlas->uvTransform(whiteEntry);
   const glm::vec2 whiteUv = glm::vec2(white.x, white.y) + 0.5f * glm::vec2(white.z, white.w);
   for (std::size_t i = 0; i < list.batches.size(); ++i) {
     const UiBatch& b = list.batches[i];
-    const bool glyphs = b.alphaOnlyTexture && textures->name(b.texture) == font;
-    if (!glyphs && uiKeys[i] != kPlainKey) continue;
+    const bool glyphs = font != 0 && b.alphaOnlyTexture && textures->name(b.texture) == font;
+    if (!glyphs && (!plainToo || uiKeys[i] != kPlainKey)) continue;
     uiKeys[i] = glyphs ? kGlyphKey : atlas->texture(whiteEntry) * 2u;
     for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
       const uint32_t v = list.indices[k];
