@@ -67,7 +67,14 @@ function(zandor_test name)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   zandor_test_debug_info(test_${name})
   target_precompile_headers(test_${name} REUSE_FROM zandor_test_pch)
+  set(sanitizer)
+  if(ZANDOR_SANITIZE)
+    # The leak checker can take a heap block that lands at a page offset of 16 for an old glibc's
+    # thread-local header, and its tracer then crashes after the test has passed (GL drivers
+    # keep dynamic thread-locals): leave __tls_get_addr alone.
+    set(sanitizer ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:intercept_tls_get_addr=0")
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
+    PROPERTIES ${sanitizer} ENVIRONMENT
     "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()

@@ -129,6 +129,8 @@ void BuildGameplayScene(eng::Scene&) {
   camera->nearClipPlane = 0.1f;
   camera->farClipPlane = 200.f;
   camera->isMain = true;
+  // The backdrop is drawn after the column, only where the column left the screen empty.
+  camera->backdrop = bgCamera;
   g->camera = camera;
 
   eng::Object* slicerObject = eng::Object::create("Slicer", rig);

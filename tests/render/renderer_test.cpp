@@ -241,6 +241,43 @@ TEST_F(GlScene, CamerasDrawInDepthOrderWithTheirMasksAndRects) {
   EXPECT_PIXEL(image, 44, 60, 14, 0, 241, 8);
 }
 
+TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
+  // The gradient backdrop's set-up, with a half-transparent quad over both the backdrop and an
+  // opaque one: drawn at the far plane between the opaque and the transparent queues, the
+  // backdrop must give the very picture it gives drawn first by its own camera.
+  Camera* background = orthoCamera(colors::green);
+  background->depth = -1.f;
+  background->cullingMask = 1u << 9;
+  MeshData backdrop = meshes::quad({2.f, 2.f});
+  backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
+  place(backdrop.toMesh(), unlit(colors::white), {0, 0, 100})->setLayer(9);
+  Camera* main = orthoCamera();
+  main->clearFlags = CameraClear::DepthOnly;
+  main->cullingMask = ~(1u << 9);
+  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
+  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
+  glass->setTransparent(true);
+  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+
+  const Image first = frame();
+  main->backdrop = background;
+  const Image inside = frame();
+  EXPECT_EQ(renderer().stats().cameras, 2);
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
+  ASSERT_EQ(inside.rgba.size(), first.rgba.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < first.rgba.size(); ++i) differing += std::abs(first.rgba[i] - inside.rgba[i]) > 1;
+  EXPECT_EQ(differing, 0);
+  EXPECT_PIXEL(inside, 2, 1, 255, 0, 0, 8);        // the backdrop
+  EXPECT_PIXEL(inside, 40, 32, 255, 255, 255, 1);  // the opaque quad over it
+  EXPECT_PIXEL(inside, 24, 32, 255, 255, 127, 2);  // the glass over the opaque quad
+  EXPECT_PIXEL(inside, 8, 33, 191, 127, 64, 8);    // the glass over the backdrop, half way up
+  // A backdrop that has left the scene no longer holds the camera back.
+  destroy(&background->gameObject());
+  frame();
+  EXPECT_EQ(renderer().stats().cameras, 1);
+}
+
 TEST_F(GlScene, APerspectiveCameraDrawsAPointWhereItProjectsIt) {
   Object* camObject = Object::create("Camera");
   camObject->transform().setPosition({0, 1.3f, -4});
@@ -375,6 +412,65 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
   expectColour(covered, 20, 12, colours[2]);
   for (TextureId t : pictures) renderer().destroy(t);
   EXPECT_EQ(renderer().size(pictures[0]), glm::ivec2(0, 0));
+  renderer().setOverlay(nullptr);
+}
+
+TEST_F(GlScene, TextThenDimsJoinThePicturesCallsOnlyOverTheBudget) {
+  orthoCamera(colors::black);
+  place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
+  const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};  // not one colour: it keeps its texture
+  const TextureId picture = renderer().createRgba(2, 1, redYellow);
+  const uint8_t coverage[2] = {255, 0};  // a glyph over the left half of its quad
+  const TextureId font = renderer().createAlpha(2, 1, coverage);
+  UiDrawList ui;
+  // Layers on one square, each covering the one before: P a picture, G a label's glyph, D a dim
+  // (large enough to be drawn without a texture); with a dim beside the square.
+  auto build = [&](const std::string& layers, bool dimBeside) {
+    ui.clear();
+    auto quad = [&](float x0, float x1, Color c, TextureId t, bool alphaOnly) {
+      ui.addQuad({{x0, 0}, {0, 1}, c}, {{x1, 0}, {1, 1}, c}, {{x1, 32}, {1, 0}, c}, {{x0, 32}, {0, 0}, c}, t,
+                 alphaOnly);
+    };
+    for (char layer : layers) {
+      if (layer == 'P') quad(0, 32, colors::white, picture, false);
+      if (layer == 'G') quad(0, 32, colors::blue, font, true);
+      if (layer == 'D') quad(0, 32, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
+      if (dimBeside) quad(32, 64, Color(0, 0, 0, 0.5f), kWhiteTexture, false);
+      dimBeside = false;
+    }
+  };
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string layers;
+    bool dimBeside;
+    int drawCalls;           // the scene's one included
+    render_test::Rgba left;  // where the glyph covers
+    render_test::Rgba besideDim;
+  };
+  const render_test::Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, dimGreen{0, 128, 0, 255};
+  const std::vector<Case> cases = {
+      // Within the budget every layer keeps its own call.
+      {repeat("PG", 3), true, 1 + 6 + 1, blue, dimGreen},
+      // Over it, the labels join the pictures' call; the dim keeps its own.
+      {repeat("PG", 10), true, 1 + 1 + 1, blue, dimGreen},
+      // Still over it, the dims join too.
+      {repeat("PD", 10) + "P", false, 1 + 1, red, green},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    build(c.layers, c.dimBeside);
+    const Image image = frame();
+    SCOPED_TRACE(c.layers);
+    EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls);
+    EXPECT_PIXEL(image, 4, 16, c.left.r, c.left.g, c.left.b, 1);
+    EXPECT_PIXEL(image, 28, 16, 255, 255, 0, 1);  // the picture's right half on top
+    EXPECT_PIXEL(image, 48, 16, c.besideDim.r, c.besideDim.g, c.besideDim.b, 2);
+    EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);  // the scene outside
+  }
   renderer().setOverlay(nullptr);
 }
 

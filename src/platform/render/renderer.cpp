@@ -50,7 +50,9 @@ struct Batch {
   int subMesh = 0;
   std::size_t byteOffset = 0;
   int instances = 0;
+  int queue = 0;
   bool round = false;
+  bool backdrop = false;  // a backdrop camera's mesh, drawn at the far plane
 };
 
 // Ids of pictures in the interface atlas; the others come from gl::Textures.
@@ -58,6 +60,13 @@ constexpr TextureId kAtlasBit = 0x80000000u;
 // Overlay draw keys are a GL texture name times two plus one for alpha-only textures; GL never
 // names a texture 0, so key 0 marks quads of plain vertex colour.
 constexpr uint32_t kPlainKey = 0;
+
+// Glyphs of the frame's font: their key until they take their neighbours', and how far their
+// u moves so the shader tells them from pictures (atlas coordinates stay within 0..1).
+constexpr uint32_t kGlyphKey = UINT32_MAX;
+// Draw calls a frame should stay within (3D and overlay together).
+constexpr int kDrawCallBudget = 15;
+constexpr float kGlyphU = 4.f;
 
 // Plain quads get a call of their own once they cover this share of the target (a dim, a panel).
 constexpr float kPlainFromShare = 1.f / 16.f;
@@ -192,6 +201,7 @@ struct Renderer::Impl {
 
   // Per-frame scratch, kept between frames so a steady frame allocates nothing.
   std::vector<Camera*> cameras;
+  std::vector<const Camera*> backdrops;  // cameras drawn inside another's pass this frame
   std::vector<DrawItem> items;
   std::vector<Batch> batches;
   std::vector<float> instanceData;
@@ -216,8 +226,9 @@ struct Renderer::Impl {
 
   void init();
   void shutdown();
-  gl::DrawState batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest) const;
-  gl::DrawState overlayState(uint32_t key) const;
+  gl::DrawState batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
+                           bool backdrop = false) const;
+  gl::DrawState overlayState(uint32_t key, bool withGlyphs = false) const;
   void listWarmups();
   void warmUpNext();
   void drawingWith(const gl::DrawState& s) {
@@ -225,9 +236,13 @@ struct Renderer::Impl {
   }
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
-  void buildBatches(const glm::mat4& viewProj);
+  // A backdrop's batches go after those already built, meshes only.
+  void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
+  const Camera* backdropOf(const Camera& camera) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
   void drawOverlay();
+  void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
+  bool holdsGlyphs(const UiDraw& draw) const;
   void finishFrame();
   void uploadInstances();
 };
@@ -265,6 +280,7 @@ void Renderer::Impl::init() {
   defaultParticleMaterial = Material::create(ShaderKind::Unlit);
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
+  backdrops.reserve(8);
   batches.reserve(256);
   instanceData.reserve(1024 * 29);
   detail::listenForReleasedMeshes(true);
@@ -273,21 +289,24 @@ void Renderer::Impl::init() {
 }
 
 // How a batch draws, from its kind and its material: the one place the 3D draws' state is chosen.
-gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest) const {
+gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
+                                         bool backdrop) const {
   gl::DrawState s;
   const bool billboards = kind == ItemKind::Billboards;
   s.program = billboards ? programs.billboard.id : shader == ShaderKind::Lit ? programs.lit.id : programs.unlit.id;
   s.vertices = billboards ? gl::VertexKind::Billboard : gl::VertexKind::Mesh;
   s.blend = transparent;
-  s.depthTest = depthTest;
-  s.depthWrite = !transparent;
+  // A backdrop is tested against what the camera drew (depth 1 passes only where it drew
+  // nothing) and leaves the depth alone.
+  s.depthTest = depthTest || backdrop;
+  s.depthWrite = !transparent && !backdrop;
   return s;
 }
 
 // How an overlay draw with this key draws.
-gl::DrawState Renderer::Impl::overlayState(uint32_t key) const {
+gl::DrawState Renderer::Impl::overlayState(uint32_t key, bool withGlyphs) const {
   gl::DrawState s;
-  s.program = key == kPlainKey ? programs.uiPlain.id : programs.ui.id;
+  s.program = key == kPlainKey ? programs.uiPlain.id : withGlyphs ? programs.uiGlyphs.id : programs.ui.id;
   s.vertices = gl::VertexKind::Ui;
   s.texture = key == kPlainKey ? gl::TextureKind::None : (key & 1u) ? gl::TextureKind::Alpha : gl::TextureKind::Rgba;
   s.blend = true;
@@ -300,10 +319,13 @@ void Renderer::Impl::listWarmups() {
   for (ItemKind kind : {ItemKind::MeshInstance, ItemKind::Billboards, ItemKind::MeshParticles})
     for (ShaderKind shader : {ShaderKind::Lit, ShaderKind::Unlit})
       for (bool transparent : {false, true})
-        for (bool depthTest : {true, false}) {
-          const gl::DrawState s = batchState(kind, shader, transparent, depthTest);
-          if (std::find(warmups.begin(), warmups.end(), s) == warmups.end()) warmups.push_back(s);
-        }
+        for (bool depthTest : {true, false})
+          for (bool backdrop : {false, true}) {
+            const gl::DrawState s = batchState(kind, shader, transparent, depthTest, backdrop);
+            if (std::find(warmups.begin(), warmups.end(), s) == warmups.end()) warmups.push_back(s);
+          }
+  // Frames over the draw-call budget draw text with the pictures around it.
+  for (uint32_t key : {2u, 3u}) warmups.push_back(overlayState(key, true));
 
   // What the warm-up draws bind: arrays of each vertex layout, a zero instance, and textures of
   // each kind the frames bind, made the way the frames' own are.
@@ -399,12 +421,20 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
   std::sort(items.begin(), items.end(), drawsBefore);
 }
 
-void Renderer::Impl::buildBatches(const glm::mat4& viewProj) {
-  batches.clear();
-  instanceData.clear();
+void Renderer::Impl::buildBatches(const glm::mat4& viewProj, bool backdrop) {
+  if (!backdrop) {
+    batches.clear();
+    instanceData.clear();
+  }
   for (std::size_t i = 0; i < items.size();) {
     const DrawItem& first = items[i];
+    if (backdrop && first.kind != ItemKind::MeshInstance) {
+      ++i;
+      continue;
+    }
     Batch batch;
+    batch.queue = first.queue;
+    batch.backdrop = backdrop;
     batch.kind = first.kind;
     batch.material = first.material;
     batch.subMesh = first.subMesh;
@@ -478,11 +508,16 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
   const glm::vec3 camRight = camRotation * glm::vec3(1.f, 0.f, 0.f);
   const glm::vec3 camUp = camRotation * glm::vec3(0.f, 1.f, 0.f);
   bool litReady = false, unlitReady = false, billboardReady = false;
+  bool atFarPlane = false;
 
   for (const Batch& b : batches) {
+    if (b.backdrop != atFarPlane) {
+      atFarPlane = b.backdrop;
+      glDepthRangef(atFarPlane ? 1.f : 0.f, 1.f);
+    }
     const Material& m = *b.material;
     const Color color = m.color();
-    const gl::DrawState drawn = batchState(b.kind, m.shader(), m.transparent(), m.depthTest());
+    const gl::DrawState drawn = batchState(b.kind, m.shader(), m.transparent(), m.depthTest(), b.backdrop);
     drawingWith(drawn);
     if (b.kind == ItemKind::Billboards) {
       const gl::BillboardProgram& p = programs.billboard;
@@ -528,6 +563,13 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
     stats.triangles += static_cast<int64_t>(range.count / 3) * b.instances;
     stats.instances += b.instances;
   }
+  if (atFarPlane) glDepthRangef(0.f, 1.f);
+}
+
+const Camera* Renderer::Impl::backdropOf(const Camera& camera) const {
+  const Camera* behind = camera.backdrop.get();
+  if (!behind || behind == &camera || behind->pixelRect() != camera.pixelRect()) return nullptr;
+  return std::find(cameras.begin(), cameras.end(), behind) != cameras.end() ? behind : nullptr;
 }
 
 void Renderer::Impl::drawCamera(const Camera& camera) {
@@ -537,13 +579,15 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   if (w <= 0 || h <= 0) return;
   ++stats.cameras;
   glViewport(x, y, w, h);
-  if (camera.clearFlags != CameraClear::Nothing) {
+  const Camera* behind = backdropOf(camera);
+  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
+  if (clearing.clearFlags != CameraClear::Nothing) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     state.setDepth(state.depthTest == 1, true);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (camera.clearFlags == CameraClear::SolidColor) {
-      const Color c = camera.backgroundColor;
+    if (clearing.clearFlags == CameraClear::SolidColor) {
+      const Color c = clearing.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
@@ -554,6 +598,20 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   const glm::mat4 viewProj = camera.projectionMatrix() * view;
   collect(camera, view, viewProj);
   buildBatches(viewProj);
+  if (behind) {
+    ++stats.cameras;
+    const std::size_t built = batches.size();
+    const auto transparent = std::find_if(batches.begin(), batches.end(),
+                                          [](const Batch& b) { return b.queue >= render_queue::kFirstSorted; });
+    const std::size_t split = static_cast<std::size_t>(transparent - batches.begin());
+    const glm::mat4 behindView = behind->worldToCameraMatrix();
+    const glm::mat4 behindViewProj = behind->projectionMatrix() * behindView;
+    collect(*behind, behindView, behindViewProj);
+    buildBatches(behindViewProj, true);
+    // After the opaque queues, before the transparent ones.
+    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(split),
+                batches.begin() + static_cast<std::ptrdiff_t>(built), batches.end());
+  }
   drawBatches(camera, viewProj);
 }
 
@@ -566,6 +624,13 @@ void Renderer::Impl::drawOverlay() {
   uiMapped.assign(uiVertices.size(), 0);
   uiKeys.clear();
   const float plainFrom = kPlainFromShare * static_cast<float>(target.width) * static_cast<float>(target.height);
+  // The frame's font: the first one drawn.
+  GLuint font = 0;
+  for (const UiBatch& b : list.batches)
+    if (b.alphaOnlyTexture) {
+      font = textures->name(b.texture);
+      break;
+    }
   for (const UiBatch& b : list.batches) {
     int entry = -1;
     if (!b.alphaOnlyTexture) {
@@ -591,6 +656,15 @@ void Renderer::Impl::drawOverlay() {
     }
   }
   uiOrder.build(list, uiKeys);
+  // Text between pictures costs two calls per layer. Over the frame's budget, the font is read
+  // on a unit of its own and its glyphs join the calls of the pictures around them, and if that
+  // is not enough, the plain quads too; not below it, since a software rasteriser pays for the
+  // extra texture reads.
+  auto overBudget = [&] { return stats.drawCalls + static_cast<int>(uiOrder.draws().size()) > kDrawCallBudget; };
+  const bool over = overBudget();
+  const bool joinGlyphs = font != 0 && over;
+  if (joinGlyphs) joinGlyphsToPictures(list, font, false);
+  if (over && overBudget()) joinGlyphsToPictures(list, font, true);
   const std::vector<uint32_t>& indices = uiOrder.indices();
   if (indices.empty()) return;
 
@@ -605,6 +679,14 @@ void Renderer::Impl::drawOverlay() {
   state.useProgram(programs.ui.id);
   glUniform2f(programs.ui.scale, sx, sy);
   glUniform1i(programs.ui.texture, 0);
+  if (joinGlyphs) {
+    state.useProgram(programs.uiGlyphs.id);
+    glUniform2f(programs.uiGlyphs.scale, sx, sy);
+    glUniform1i(programs.uiGlyphs.texture, 0);
+    glUniform1i(programs.uiGlyphs.font, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font);
+  }
   state.bindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
@@ -612,15 +694,20 @@ void Renderer::Impl::drawOverlay() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  int alphaOnly = -1;
+  int alphaOnly[2] = {-1, -1};  // per textured program
   for (const UiDraw& draw : uiOrder.draws()) {
-    const gl::DrawState drawn = overlayState(draw.key);
+    // Only calls that hold glyphs pay for the second texture.
+    const int withGlyphs = joinGlyphs && draw.key != kPlainKey && holdsGlyphs(draw) ? 1 : 0;
+    const gl::DrawState drawn = overlayState(draw.key, withGlyphs != 0);
     drawingWith(drawn);
     state.useProgram(drawn.program);
-    if (draw.key != kPlainKey) glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
-    if (draw.key != kPlainKey && alphaOnly != static_cast<int>(draw.key & 1u)) {
-      alphaOnly = static_cast<int>(draw.key & 1u);
-      glUniform1i(programs.ui.alphaOnly, alphaOnly);
+    if (draw.key != kPlainKey) {
+      const gl::UiProgram& program = withGlyphs ? programs.uiGlyphs : programs.ui;
+      glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
+      if (alphaOnly[withGlyphs] != static_cast<int>(draw.key & 1u)) {
+        alphaOnly[withGlyphs] = static_cast<int>(draw.key & 1u);
+        glUniform1i(program.alphaOnly, alphaOnly[withGlyphs]);
+      }
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
@@ -628,6 +715,53 @@ void Renderer::Impl::drawOverlay() {
     stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
+}
+
+bool Renderer::Impl::holdsGlyphs(const UiDraw& draw) const {
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  for (uint32_t k = draw.firstIndex; k < draw.firstIndex + draw.indexCount && k < indices.size(); k += 3)
+    if (indices[k] < uiVertices.size() && uiVertices[indices[k]].uv.x >= kGlyphU * 0.5f) return true;
+  return false;
+}
+
+void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo) {
+  // With plainToo, quads of one colour read the white texel of its page instead (their colour
+  // is already in the vertices), so a dim between two layers of that page no longer splits them.
+  const glm::vec4 white = atlas->uvTransform(whiteEntry);
+  const glm::vec2 whiteUv = glm::vec2(white.x, white.y) + 0.5f * glm::vec2(white.z, white.w);
+  for (std::size_t i = 0; i < list.batches.size(); ++i) {
+    const UiBatch& b = list.batches[i];
+    const bool glyphs = font != 0 && b.alphaOnlyTexture && textures->name(b.texture) == font;
+    if (!glyphs && (!plainToo || uiKeys[i] != kPlainKey)) continue;
+    uiKeys[i] = glyphs ? kGlyphKey : atlas->texture(whiteEntry) * 2u;
+    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
+      const uint32_t v = list.indices[k];
+      if (v >= uiVertices.size()) continue;
+      if (!glyphs) {
+        uiVertices[v].uv = whiteUv;
+      } else if (!uiMapped[v]) {
+        uiMapped[v] = 1;
+        uiVertices[v].uv.x += kGlyphU;
+      }
+    }
+  }
+  // Glyphs take the key of the picture before them (else the one after): any textured call
+  // draws them. Text with no picture anywhere draws with the font on both units.
+  uint32_t around = kGlyphKey;
+  for (uint32_t& key : uiKeys) {
+    if (key == kGlyphKey)
+      key = around;
+    else if (key != kPlainKey)
+      around = key;
+  }
+  around = font * 2u + 1u;
+  for (auto it = uiKeys.rbegin(); it != uiKeys.rend(); ++it) {
+    if (*it == kGlyphKey)
+      *it = around;
+    else if (*it != kPlainKey)
+      around = *it;
+  }
+  uiOrder.build(list, uiKeys);
 }
 
 void Renderer::Impl::finishFrame() {
@@ -735,7 +869,11 @@ void Renderer::render() {
     d.state.setDepth(false, true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* c : d.cameras) d.drawCamera(*c);
+  d.backdrops.clear();
+  for (const Camera* c : d.cameras)
+    if (const Camera* behind = d.backdropOf(*c)) d.backdrops.push_back(behind);
+  for (const Camera* c : d.cameras)
+    if (std::find(d.backdrops.begin(), d.backdrops.end(), c) == d.backdrops.end()) d.drawCamera(*c);
   d.drawOverlay();
   d.state.bindVertexArray(0);
   d.finishFrame();

@@ -91,7 +91,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScale;
-out vec2 vUv;
+out highp vec2 vUv;
 out vec4 vColor;
 void main() {
   gl_Position = vec4(aPosition * uScale - 1.0, 0.0, 1.0);
@@ -100,14 +100,27 @@ void main() {
 }
 )";
 
+// With GLYPHS, glyphs of the frame's font come with u moved past 2 and read the font on a unit
+// of its own, so text and the pictures around it share draw calls; a triangle is all glyph or
+// all picture. A software rasteriser runs both sides of the branch, so only calls that need it
+// use that variant.
 const char* kUiFragment = R"(
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
+#ifdef GLYPHS
+uniform sampler2D uFont;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef GLYPHS
+  if (vUv.x >= 2.0) {
+    fragColor = vec4(vColor.rgb, vColor.a * textureLod(uFont, vUv - vec2(4.0, 0.0), 0.0).r);
+    return;
+  }
+#endif
   vec4 t = texture(uTexture, vUv);
   fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
@@ -117,7 +130,7 @@ void main() {
 // is about half of a software rasteriser's cost for an interface fragment.
 const char* kUiPlainFragment = R"(
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -191,12 +204,20 @@ bool buildPrograms(Programs& out, std::string& error) {
   b.camRight = glGetUniformLocation(b.id, "uCamRight");
   b.camUp = glGetUniformLocation(b.id, "uCamUp");
   b.round = glGetUniformLocation(b.id, "uRound");
-  UiProgram& u = out.ui;
-  u.id = link("", kUiVertex, kUiFragment, error);
-  if (!u.id) return false;
-  u.scale = glGetUniformLocation(u.id, "uScale");
-  u.texture = glGetUniformLocation(u.id, "uTexture");
-  u.alphaOnly = glGetUniformLocation(u.id, "uAlphaOnly");
+  for (UiProgram* u : {&out.ui, &out.uiGlyphs}) {
+    u->id = link(u == &out.uiGlyphs ? "#define GLYPHS\n" : "", kUiVertex, kUiFragment, error);
+    if (!u->id) return false;
+    u->scale = glGetUniformLocation(u->id, "uScale");
+    u->texture = glGetUniformLocation(u->id, "uTexture");
+    u->alphaOnly = glGetUniformLocation(u->id, "uAlphaOnly");
+    u->font = glGetUniformLocation(u->id, "uFont");
+    if (u->font >= 0) {
+      // The font is always on unit 1; set once, so warming the program up samples it there too.
+      glUseProgram(u->id);
+      glUniform1i(u->font, 1);
+      glUseProgram(0);
+    }
+  }
   UiProgram& plain = out.uiPlain;
   plain.id = link("", kUiVertex, kUiPlainFragment, error);
   if (!plain.id) return false;
@@ -205,7 +226,8 @@ bool buildPrograms(Programs& out, std::string& error) {
 }
 
 void destroyPrograms(Programs& programs) {
-  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id, programs.uiPlain.id})
+  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id, programs.uiGlyphs.id,
+                    programs.uiPlain.id})
     if (id) glDeleteProgram(id);
   programs = {};
 }

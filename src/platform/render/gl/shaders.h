@@ -32,7 +32,7 @@ struct BillboardProgram {
 
 struct UiProgram {
   GLuint id = 0;
-  GLint scale = -1, texture = -1, alphaOnly = -1;
+  GLint scale = -1, texture = -1, alphaOnly = -1, font = -1;
 };
 
 struct Programs {
@@ -40,7 +40,8 @@ struct Programs {
   MeshProgram unlit;
   BillboardProgram billboard;
   UiProgram ui;
-  UiProgram uiPlain;  // vertex colour only
+  UiProgram uiGlyphs;  // also reads the frame's font on unit 1 (u past 2)
+  UiProgram uiPlain;   // vertex colour only
 };
 
 // Compiles and links every program; false with the driver's log in `error` when one fails.

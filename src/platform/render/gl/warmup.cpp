@@ -52,6 +52,10 @@ void warmUp(const DrawState& state, const WarmupInputs& in) {
       break;
     case VertexKind::Ui: {
       glBindVertexArray(in.uiVao);
+      // The font's unit, for the program that reads glyphs beside pictures.
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, in.alpha);
+      glActiveTexture(GL_TEXTURE0);
       // One vertex at the origin, drawn as all three corners.
       static constexpr uint8_t kZeros[kLargestUiVertex] = {};
       const uint32_t indices[3] = {0, 0, 0};
