@@ -461,6 +461,20 @@ TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
   EXPECT_EQ(shown, ahead);
 }
 
+// On a 720-wide window the crate is painted at the 440 pixels it covers there, not at the 512
+// texels a 1080-wide phone gets; the soft rays keep 512.
+TEST_F(CompleteTest, TheCrateIsPaintedAtTheSizeItShows) {
+  world.engine().setScreenSize(720, 1280);
+  Kelu::PaintCompletePicturesAhead();
+  for (const auto& [path, texels] : std::map<std::string, int>{
+           {"Generated/crate-back", 440}, {"Generated/crate-front", 440}, {"Generated/complete-rays", 512}}) {
+    const auto sprite = rt().resources().asset<eng::Sprite>(path);
+    ASSERT_NE(sprite, nullptr) << path;
+    EXPECT_EQ(sprite->width(), texels) << path;
+    EXPECT_EQ(sprite->height(), texels) << path;
+  }
+}
+
 // Every catalogue picture the screen shows, from its opening to the unlock page, was asked for
 // (and so started painting beside the game) at least a second before it first showed: the frame
 // that shows it never waits for a painting.

@@ -474,6 +474,29 @@ TEST_F(GlScene, TextThenDimsJoinThePicturesCallsOnlyOverTheBudget) {
   renderer().setOverlay(nullptr);
 }
 
+// The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share
+// one atlas page, so they take one draw call however many there are.
+TEST_F(GlScene, AShopPageOfPicturesSharesOneAtlasPage) {
+  orthoCamera(colors::black);
+  std::vector<uint8_t> pixels(256 * 256 * 4, 255);
+  pixels[0] = 0;  // not all alike, so each draws from its texture
+  std::vector<TextureId> pictures;
+  for (int i = 0; i < 12; ++i) pictures.push_back(renderer().createRgba(256, 256, pixels.data()));
+  for (int i = 0; i < 12; ++i) pictures.push_back(renderer().createRgba(128, 128, pixels.data()));
+  UiDrawList ui;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const auto x = static_cast<float>(i % 8) * 8.f, y = static_cast<float>(i / 8) * 8.f;
+    const Color c = colors::white;
+    ui.addQuad({{x, y}, {0, 1}, c}, {{x + 8, y}, {1, 1}, c}, {{x + 8, y + 8}, {1, 0}, c}, {{x, y + 8}, {0, 0}, c},
+               pictures[i], false);
+  }
+  renderer().setOverlay(&ui);
+  frame();
+  EXPECT_EQ(renderer().stats().uiBatches, 1);
+  for (TextureId t : pictures) renderer().destroy(t);
+  renderer().setOverlay(nullptr);
+}
+
 TEST_F(GlScene, ParticlesDrawInstancedAsBillboardsOrMeshes) {
   orthoCamera();
   for (ParticleRenderMode mode : {ParticleRenderMode::Billboard, ParticleRenderMode::Mesh}) {

@@ -17,6 +17,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/runtime.h"
+#include "platform/ui/picture_size.h"
 #include "platform/ui/sprite.h"
 #include "content/icons/icons.h"
 #include "content/effects/effects.h"
@@ -103,28 +104,31 @@ void BuildOutRing(eng::Object& root, const SharedMeshes& m) {
   root.addComponent<eng::BoxCollider>(glm::vec3(0.f, 0.f, -mid), glm::vec3(thick, thick, len));
 }
 
-// Pictures of the catalogue and the fruit kinds, at a size that stays crisp on a 1080-wide screen.
-// Asked for the first time (once per run), each starts painting beside the game and is drawn
-// once it is done; the level build or screen that asked goes on at once.
+// Pictures of the catalogue and the fruit kinds, at a size that stays crisp on a 1080-wide screen
+// (smaller screens get them at the size they are shown). Asked for the first time (once per
+// run), each starts painting beside the game and is drawn once it is done; the level build or
+// screen that asked goes on at once.
 void RegisterPictures(eng::Resources& resources, const nlohmann::json& shop) {
-  auto add = [&resources](const std::string& path, int size, std::function<eng::Bitmap()> draw) {
-    resources.registerAssetLoader<eng::Sprite>(
-        path, [size, draw = std::move(draw)] { return eng::Sprite::paintedAhead(size, size, draw); });
+  auto add = [&resources](const std::string& path, int size, std::function<eng::Bitmap(int)> draw) {
+    resources.registerAssetLoader<eng::Sprite>(path, [size, draw = std::move(draw)] {
+      const int texels = eng::pictureTexels(size);
+      return eng::Sprite::paintedAhead(texels, texels, [draw, texels] { return draw(texels); });
+    });
   };
   for (const auto& item : shop.value("characterSkins", nlohmann::json::array())) {
     const std::string id = item.value("id", ""), image = item.value("image", "");
-    if (!id.empty() && !image.empty()) add("Sprites/" + image, 256, [id] { return SlicerIcon(id, 256); });
+    if (!id.empty() && !image.empty()) add("Sprites/" + image, 256, [id](int s) { return SlicerIcon(id, s); });
   }
   for (const auto& item : shop.value("fruits", nlohmann::json::array())) {
     const std::string id = item.value("id", ""), image = item.value("image", "");
     if (id.empty()) continue;
-    if (!image.empty()) add("Sprites/" + image, 256, [id] { return FruitIcon(id, 256); });
-    add("Sprites/fruit_" + id, 256, [id] { return FruitIcon(id, 256); });
-    add("Sprites/basket_" + id, 256, [id] { return BasketIcon(id, 256); });
+    if (!image.empty()) add("Sprites/" + image, 256, [id](int s) { return FruitIcon(id, s); });
+    add("Sprites/fruit_" + id, 256, [id](int s) { return FruitIcon(id, s); });
+    add("Sprites/basket_" + id, 256, [id](int s) { return BasketIcon(id, s); });
   }
-  add("Sprites/coin", 128, [] { return CoinIcon(128); });
-  add("Sprites/lock", 128, [] { return LockIcon(128); });
-  add("Sprites/video", 128, [] { return VideoIcon(128); });
+  add("Sprites/coin", 128, [](int s) { return CoinIcon(s); });
+  add("Sprites/lock", 128, [](int s) { return LockIcon(s); });
+  add("Sprites/video", 128, [](int s) { return VideoIcon(s); });
 }
 
 }  // namespace

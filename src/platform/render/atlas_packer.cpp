@@ -20,12 +20,12 @@ bool AtlasPacker::placeOn(Page& page, int width, int height, glm::ivec4& out) co
   }
   // A shelf about as tall as the rectangle, so short pictures do not waste tall rows.
   for (Shelf& s : page.shelves) {
-    if (s.height < height || s.height > height + height / 2 + 4 || s.x + width > pageSize_) continue;
+    if (s.height < height || s.height > height + height / 2 + 4 || s.x + width > width_) continue;
     out = {s.x, s.y, width, s.height};
     s.x += width;
     return true;
   }
-  if (page.top + height > pageSize_ || width > pageSize_) return false;
+  if (page.top + height > height_ || width > width_) return false;
   page.shelves.push_back(Shelf{page.top, height, width});
   out = {0, page.top, width, height};
   page.top += height;
@@ -34,7 +34,7 @@ bool AtlasPacker::placeOn(Page& page, int width, int height, glm::ivec4& out) co
 
 AtlasPacker::Place AtlasPacker::add(int width, int height) {
   Place place;
-  if (width <= 0 || height <= 0 || width > pageSize_ || height > pageSize_) return place;
+  if (width <= 0 || height <= 0 || width > width_ || height > height_) return place;
   for (std::size_t p = 0; p <= pages_.size(); ++p) {
     if (p == pages_.size()) pages_.emplace_back();
     if (placeOn(pages_[p], width, height, place.rect)) {

@@ -1,6 +1,6 @@
 #pragma once
-// Places rectangles on square pages in shelves (rows of rectangles of similar height). A freed
-// place is used again by a rectangle that fits in it; a page left empty starts over.
+// Places rectangles on pages in shelves (rows of rectangles of similar height). A freed place is
+// used again by a rectangle that fits in it; a page left empty starts over.
 #include <glm/ext/vector_int4.hpp>
 #include <vector>
 
@@ -13,8 +13,10 @@ class AtlasPacker {
     glm::ivec4 rect{0};  // x, y, width, height in the page's pixels
   };
 
-  explicit AtlasPacker(int pageSize) : pageSize_(pageSize) {}
-  int pageSize() const { return pageSize_; }
+  explicit AtlasPacker(int pageSize) : AtlasPacker(pageSize, pageSize) {}
+  AtlasPacker(int pageWidth, int pageHeight) : width_(pageWidth), height_(pageHeight) {}
+  int pageWidth() const { return width_; }
+  int pageHeight() const { return height_; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
 
   // A place of at least width x height on a page (a new page when none has room); page -1 when
@@ -34,7 +36,7 @@ class AtlasPacker {
   };
   bool placeOn(Page& page, int width, int height, glm::ivec4& out) const;
 
-  int pageSize_;
+  int width_, height_;
   std::vector<Page> pages_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
 #include "platform/ui/painter.h"
+#include "platform/ui/picture_size.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"
@@ -143,21 +144,29 @@ eng::Bitmap Rays(int size) {
   return b;
 }
 
-// The large pictures, each under the path the screen asks for.
+// The large pictures, each under the path the screen asks for, painted at most 512 texels across.
+// The crate is painted at the size it is shown on this screen (kCrateSize, 660 canvas units); the soft rays
+// are shown about twice as large as painted wherever they are.
+constexpr int kLargestPicture = 512;
 struct LargePicture {
   const char* path;
-  eng::Bitmap (*paint)();
+  int shownUnits;  // 0: always the largest size
+  eng::Bitmap (*paint)(int size);
 };
 constexpr std::array<LargePicture, 3> kLargePictures = {{
-    {"Generated/complete-rays", [] { return Rays(512); }},
-    {"Generated/crate-back", [] { return CrateBack(512); }},
-    {"Generated/crate-front", [] { return CrateFront(512); }},
+    {"Generated/complete-rays", 0, Rays},
+    {"Generated/crate-back", 660, CrateBack},
+    {"Generated/crate-front", 660, CrateFront},
 }};
 
 // Painted beside the game from the first request on; the first draw takes the picture over.
 std::shared_ptr<eng::Sprite> LargeSprite(std::size_t index) {
-  return eng::Sprite::cached(kLargePictures[index].path,
-                             [index] { return eng::Sprite::paintedAhead(512, 512, kLargePictures[index].paint); });
+  const LargePicture& picture = kLargePictures[index];
+  return eng::Sprite::cached(picture.path, [&picture] {
+    const int size =
+        picture.shownUnits > 0 ? std::min(kLargestPicture, eng::pictureTexels(picture.shownUnits)) : kLargestPicture;
+    return eng::Sprite::paintedAhead(size, size, [&picture, size] { return picture.paint(size); });
+  });
 }
 
 std::shared_ptr<eng::Sprite> RaysSprite() { return LargeSprite(0); }

@@ -222,6 +222,9 @@ bool buildPrograms(Programs& out, std::string& error) {
   plain.id = link("", kUiVertex, kUiPlainFragment, error);
   if (!plain.id) return false;
   plain.scale = glGetUniformLocation(plain.id, "uScale");
+  // Every program is built: the compiler's own tables (several MB in a software driver, kept
+  // for as long as the context otherwise) can go. A later compile would bring them back.
+  glReleaseShaderCompiler();
   return true;
 }
 

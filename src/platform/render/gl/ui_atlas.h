@@ -13,7 +13,12 @@ namespace eng::gl {
 
 class UiAtlas {
  public:
-  static constexpr int kPageSize = 1024;
+  // The software rasteriser zeroes a texture's whole storage when it is made, so a page costs
+  // all of its bytes at once: one wide page holds the interface's pictures with the least
+  // left over. Seven framed 256-texel pictures fill 1806 of a row's 2048 texels (three fill 774
+  // of 1024), and 2048 is the largest side every GL ES 3.0 device takes.
+  static constexpr int kPageWidth = 2048;
+  static constexpr int kPageHeight = 1024;
   static constexpr int kLargestSide = 256;  // larger pictures keep a texture of their own
 
   UiAtlas();
@@ -41,7 +46,7 @@ class UiAtlas {
     bool uniform = false;
     glm::vec4 color{1.f};
   };
-  AtlasPacker packer_{kPageSize};
+  AtlasPacker packer_{kPageWidth, kPageHeight};
   std::vector<GLuint> pages_;
   std::vector<Entry> entries_;
   std::vector<uint8_t> framed_;
