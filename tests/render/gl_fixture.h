@@ -9,6 +9,7 @@
 #include "platform/host/egl/offscreen_context.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_builders.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
@@ -69,6 +70,17 @@ class GlScene : public ::testing::Test {
     cam->orthographicSize = 1.f;
     cam->backgroundColor = clear;
     return cam;
+  }
+  // The gradient backdrop's set-up: a camera drawn first (green clear) that sees only layer 9,
+  // with a full-view quad there, red at the bottom and blue at the top.
+  Camera* backdropCamera() {
+    Camera* background = orthoCamera(colors::green);
+    background->depth = -1.f;
+    background->cullingMask = 1u << 9;
+    MeshData backdrop = meshes::quad({2.f, 2.f});
+    backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
+    place(backdrop.toMesh(), Material::create(ShaderKind::Unlit, colors::white), {0, 0, 100})->setLayer(9);
+    return background;
   }
   Object* place(const MeshPtr& mesh, const MaterialPtr& material, glm::vec3 position,
                 glm::vec3 scale = glm::vec3(1.f)) {

@@ -214,13 +214,7 @@ TEST_F(GlScene, TransparentMaterialsBlendBackToFront) {
 TEST_F(GlScene, CamerasDrawInDepthOrderWithTheirMasksAndRects) {
   // A background camera that only sees layer 9 and a full-view quad there, as the gradient
   // backdrop does; the main camera keeps its colour and draws everything else on top.
-  Camera* background = orthoCamera(colors::green);
-  background->depth = -1.f;
-  background->cullingMask = 1u << 9;
-  MeshData backdrop = meshes::quad({2.f, 2.f});
-  backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
-  Object* bg = place(backdrop.toMesh(), unlit(colors::white), {0, 0, 100});
-  bg->setLayer(9);
+  backdropCamera();
 
   Camera* main = orthoCamera();
   main->clearFlags = CameraClear::DepthOnly;
@@ -245,12 +239,7 @@ TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
   // The gradient backdrop's set-up, with a half-transparent quad over both the backdrop and an
   // opaque one: drawn at the far plane between the opaque and the transparent queues, the
   // backdrop must give the very picture it gives drawn first by its own camera.
-  Camera* background = orthoCamera(colors::green);
-  background->depth = -1.f;
-  background->cullingMask = 1u << 9;
-  MeshData backdrop = meshes::quad({2.f, 2.f});
-  backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
-  place(backdrop.toMesh(), unlit(colors::white), {0, 0, 100})->setLayer(9);
+  Camera* background = backdropCamera();
   Camera* main = orthoCamera();
   main->clearFlags = CameraClear::DepthOnly;
   main->cullingMask = ~(1u << 9);
