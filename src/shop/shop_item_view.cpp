@@ -11,6 +11,7 @@
 #include "platform/scene/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/group.h"
+#include "platform/ui/late_picture.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -104,14 +105,14 @@ void ShopItemView::ShowPicture() {
   eng::UiImage* picture = image.get();
   if (!picture) return;
   std::shared_ptr<eng::Sprite> sprite = eng::Sprite::load(ItemResources::Sprite(data->image));
-  picture->setEnabled(sprite != nullptr);
   if (sprite && sprite->width() > 0 && sprite->height() > 0) {
     const int w = sprite->width(), h = sprite->height();
     const glm::ivec2 size =
         w < h ? glm::ivec2(w * PICTURE_SIZE / h, PICTURE_SIZE) : glm::ivec2(PICTURE_SIZE, h * PICTURE_SIZE / w);
     picture->rectNode().setSizeDelta(glm::vec2(size));
   }
-  picture->setSprite(std::move(sprite));
+  // The shop opens at once; a picture the painters have not finished shows when they have.
+  eng::LatePicture::show(*picture, std::move(sprite));
 }
 
 void ShopItemView::Select() {

@@ -2,6 +2,7 @@
 // player's ownership, selection, level and coins.
 #include <gtest/gtest.h>
 
+#include "platform/ui/late_picture.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_image.h"
 #include "shop/fruit_shop_item_view.h"
@@ -137,11 +138,13 @@ TEST_F(CellStates, OpeningFillsOneCellPerItemInOrder) {
   const auto& skins = Kelu::ShopManager::Instance()->CharacterSkins();
   ASSERT_GE(shop->itemViews.size(), skins.size()) << "a cell for every catalogue skin";
   for (std::size_t i = 0; i < skins.size(); ++i) EXPECT_EQ(shop->itemViews[i]->data, &skins[i]);
-  // Every picture is the item's own, at full size.
+  // Every picture is the item's own, at full size: shown, or shown once its painting is done.
   for (std::size_t i = 0; i < skins.size(); ++i) {
     const eng::UiImage& picture = *shop->itemViews[i]->image;
-    ASSERT_NE(picture.sprite(), nullptr) << skins[i].image;
-    EXPECT_EQ(picture.sprite(), rt().resources().asset<eng::Sprite>("Sprites/" + skins[i].image));
+    const eng::LatePicture* late = picture.gameObject().getComponent<eng::LatePicture>();
+    const std::shared_ptr<eng::Sprite>& shown = late && late->waiting() ? late->waiting() : picture.sprite();
+    ASSERT_NE(shown, nullptr) << skins[i].image;
+    EXPECT_EQ(shown, rt().resources().asset<eng::Sprite>("Sprites/" + skins[i].image));
   }
   manager->CloseScene(SceneID::SlicerShop);
   Settle();

@@ -160,3 +160,28 @@ TEST(PaintedAhead, APictureWithoutASourceKeepsItsPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a draw would wait: a picture queued for the painters is not ready until painted; one
+// no painter was asked for (a run that draws nothing) is painted when taken, so it never waits.
+TEST(PaintedAhead, ReadyOnlyOnceAPainterHasFinishedOrWhenNoPainterWasAsked) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto queued = Sprite::paintedAhead(2, 2, [released] {
+    released.wait();
+    return Opaque(60);
+  });
+  PaintJob::setPaintOnlyWhenTaken(true);
+  auto whenTaken = Sprite::paintedAhead(2, 2, [] { return Opaque(61); });
+  PaintJob::setPaintOnlyWhenTaken(false);
+
+  EXPECT_FALSE(queued->ready());
+  EXPECT_TRUE(whenTaken->ready());
+  EXPECT_TRUE(Sprite::fromBitmap(Opaque(62))->ready());
+  release.set_value();
+  EXPECT_EQ(queued->texture().pixels(), Opaque(60).rgba);
+  EXPECT_TRUE(queued->ready());
+}
+
+}  // namespace

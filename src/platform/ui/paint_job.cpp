@@ -72,7 +72,10 @@ class Painters {
 
 std::shared_ptr<PaintJob> PaintJob::start(Paint paint) {
   auto job = std::make_shared<PaintJob>(std::move(paint));
-  if (kPaintOnThread && !onlyWhenTaken.load()) Painters::instance().queue(job);
+  if (kPaintOnThread && !onlyWhenTaken.load()) {
+    job->queued_ = true;
+    Painters::instance().queue(job);
+  }
   return job;
 }
 
@@ -97,6 +100,11 @@ void PaintJob::paintIfWaiting() {
     state_ = State::Done;
   }
   done_.notify_all();
+}
+
+bool PaintJob::ready() {
+  std::lock_guard lock(mutex_);
+  return !queued_ || state_ == State::Done;
 }
 
 Bitmap PaintJob::take() {

@@ -29,6 +29,9 @@ class PaintJob {
 
   // Once: the painted bitmap.
   Bitmap take();
+  // Whether take() would wait for no painter: the picture is painted, or no painter was asked
+  // for it (take() paints it then, as without threads).
+  bool ready();
   // A painter's turn: paints the picture unless someone has begun it already.
   void paintIfWaiting();
 
@@ -39,6 +42,7 @@ class PaintJob {
   std::mutex mutex_;
   std::condition_variable done_;
   State state_ = State::Waiting;
+  bool queued_ = false;
 };
 
 }  // namespace eng

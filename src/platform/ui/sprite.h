@@ -49,6 +49,8 @@ class Sprite {
   bool hasBorder() const { return border_ != glm::vec4(0.f); }
   Texture& texture() const { return *texture_; }
   const std::shared_ptr<Texture>& sharedTexture() const { return texture_; }
+  // False while a painter is still painting the picture: drawing it now would wait.
+  bool ready() const { return texture_->ready(); }
 
  private:
   std::shared_ptr<Texture> texture_;

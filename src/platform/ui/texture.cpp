@@ -29,6 +29,8 @@ void Texture::settle() const {
   }
 }
 
+bool Texture::ready() const { return !painting_ || painting_->ready(); }
+
 void Texture::writeRegion(int x, int y, int width, int height, const uint8_t* texels) {
   if (format_ != TextureFormat::Alpha8 || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
       y + height > height_)

@@ -59,6 +59,8 @@ class Texture {
   // once they are let go, into the store at the next draw; the source must make them too from
   // now on.
   void writeRegion(int x, int y, int width, int height, const uint8_t* texels);
+  // Whether a draw now waits for no painter (see PaintJob::ready).
+  bool ready() const;
   // Bytes of pixels held on the CPU side now.
   std::size_t heldBytes() const { return pixels_.size(); }
 
