@@ -75,8 +75,8 @@ TEST_F(ShopOpeningTest, TheFruitShopOpensWhileItsPicturesArePaintedAndShowsEachO
   // Pictures the level already drew are painted; the test is about the ones the shop asks for.
   std::vector<bool> madeBefore;
   for (const auto& fruit : Kelu::ShopManager::Instance()->Fruits())
-    madeBefore.push_back(
-        rt().resources().assetIfMade<eng::Sprite>(Kelu::ItemResources::Sprite(fruit.image)) != nullptr);
+    madeBefore.push_back(rt().resources().assetIfMade<eng::Sprite>(Kelu::ItemResources::Sprite(fruit.image)) !=
+                         nullptr);
 
   BusyPainters busy;
   UIShop* shop = OpenFruits();

@@ -185,3 +185,22 @@ TEST(PaintedAhead, ReadyOnlyOnceAPainterHasFinishedOrWhenNoPainterWasAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run on a virtual clock waits for the painters after each frame: once waited for, every
+// picture queued before is painted, so the next frame finds them ready.
+TEST(PaintedAhead, WaitingForThePaintersLeavesEveryQueuedPicturePainted) {
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  for (int i = 0; i < 6; ++i)
+    sprites.push_back(Sprite::paintedAhead(256, 256, [i] {
+      Bitmap b(256, 256);
+      for (std::size_t p = 0; p < b.rgba.size(); ++p)
+        b.rgba[p] = static_cast<uint8_t>((p * 7 + static_cast<std::size_t>(i)) % 251);
+      return b;
+    }));
+  PaintJob::waitForPainters();
+  for (const auto& sprite : sprites) EXPECT_TRUE(sprite->ready());
+}
+
+}  // namespace

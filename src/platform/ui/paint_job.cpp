@@ -39,6 +39,10 @@ class Painters {
     }
     wake_.notify_one();
   }
+  void waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return waiting_.empty() && busy_ == 0; });
+  }
   ~Painters() {
     {
       std::lock_guard lock(mutex_);
@@ -58,12 +62,21 @@ class Painters {
         if (stop_) return;
         job = waiting_.front().lock();
         waiting_.pop_front();
+        ++busy_;
       }
       if (job) job->paintIfWaiting();
+      job.reset();
+      {
+        std::lock_guard lock(mutex_);
+        --busy_;
+      }
+      idle_.notify_all();
     }
   }
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int busy_ = 0;
   std::deque<std::weak_ptr<PaintJob>> waiting_;
   std::vector<std::thread> threads_;
   bool stop_ = false;
@@ -80,6 +93,10 @@ std::shared_ptr<PaintJob> PaintJob::start(Paint paint) {
 }
 
 void PaintJob::setPaintOnlyWhenTaken(bool value) { onlyWhenTaken.store(value); }
+
+void PaintJob::waitForPainters() {
+  if (kPaintOnThread) Painters::instance().waitUntilIdle();
+}
 
 PaintJob::PaintJob(Paint paint) : paint_(std::move(paint)) {}
 

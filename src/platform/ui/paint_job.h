@@ -21,6 +21,10 @@ class PaintJob {
   // For a run that draws nothing (headless without screenshots): jobs started from now on paint
   // only when their bitmap is taken, which such a run never does.
   static void setPaintOnlyWhenTaken(bool onlyWhenTaken);
+  // Waits until the painters have done every job queued so far. For a run on a virtual clock,
+  // whose frames take microseconds: waiting after each frame makes a picture show in the same
+  // frame on every run, as the painters keep up with a real one.
+  static void waitForPainters();
 
   explicit PaintJob(Paint paint);
   ~PaintJob();

@@ -33,6 +33,9 @@ class HeadlessTurns : public Host {
   }
   void present(Engine& engine, long frame) override {
     report_.record.add(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count(), nullptr);
+    // A frame here takes microseconds: the painters get a real frame's time back, so the
+    // screenshots show the same pictures on every run.
+    if (!options_.screenshots.empty()) PaintJob::waitForPainters();
     frameIndex_ = frame;
     const long shown = frame - 1;  // screenshots and observers count frames from 0
     for (const auto& [shotFrame, path] : options_.screenshots) {
