@@ -34,7 +34,10 @@ void ShopPicturesAhead::update() {
     MakeShopArt(step.art);
   else
     eng::Sprite::load(step.picture);
-  if (next_ == steps_.size()) std::vector<Step>().swap(steps_);
+  if (next_ == steps_.size()) {
+    std::vector<Step>().swap(steps_);
+    setEnabled(false);  // all asked for: off the frame's update list
+  }
 }
 
 }  // namespace Kelu

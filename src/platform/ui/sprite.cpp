@@ -21,6 +21,15 @@ bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
 }
+// `paint` with its transparent edges bled, shared by the first painting and every repaint.
+std::shared_ptr<const std::function<Bitmap()>> Bled(std::function<Bitmap()> paint) {
+  return std::make_shared<const std::function<Bitmap()>>([paint = std::move(paint)] {
+    Bitmap bitmap = paint();
+    raster::bleedEdges(bitmap);
+    return bitmap;
+  });
+}
+
 }  // namespace
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, glm::ivec4 rect, glm::vec4 border)
@@ -40,22 +49,14 @@ std::shared_ptr<Sprite> Sprite::fromBitmap(Bitmap bitmap, glm::vec4 border) {
 std::shared_ptr<Sprite> Sprite::paintedAhead(int width, int height, std::function<Bitmap()> paint, glm::vec4 border) {
   // The painting and a later repaint (the pixels are let go once uploaded) share one paint; the
   // repaint only ever runs after the painting has been taken.
-  auto bled = std::make_shared<const std::function<Bitmap()>>([paint = std::move(paint)] {
-    Bitmap bitmap = paint();
-    raster::bleedEdges(bitmap);
-    return bitmap;
-  });
+  auto bled = Bled(std::move(paint));
   auto painting = PaintJob::start([bled] { return (*bled)(); });
   auto texture = std::make_shared<Texture>(width, height, std::move(painting), [bled] { return (*bled)(); });
   return std::make_shared<Sprite>(std::move(texture), glm::ivec4(0, 0, width, height), border);
 }
 
 std::shared_ptr<Sprite> Sprite::painted(std::function<Bitmap()> paint, glm::vec4 border) {
-  auto bled = std::make_shared<const std::function<Bitmap()>>([paint = std::move(paint)] {
-    Bitmap bitmap = paint();
-    raster::bleedEdges(bitmap);
-    return bitmap;
-  });
+  auto bled = Bled(std::move(paint));
   Bitmap bitmap = (*bled)();
   const int w = bitmap.width, h = bitmap.height;
   auto texture = std::make_shared<Texture>(w, h, TextureFormat::Rgba8, std::move(bitmap.rgba));
