@@ -46,9 +46,12 @@ function(zandor_module target)
   target_link_libraries(${target} PUBLIC zandor_options ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
+# Test code is built for build time, not speed: the code under test keeps its own flags, and the
+# test macros expand to a great deal of code that -O2 spends most of a test file's build on.
 # Line tables are enough for a failure's or a sanitizer's stack trace, and full debug info of the
 # test macros doubles the time a test file takes to build.
-function(zandor_test_debug_info target)
+function(zandor_test_build_flags target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
   if(NOT ZANDOR_FULL_TEST_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   endif()
@@ -65,7 +68,7 @@ function(zandor_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zandor_options)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  zandor_test_debug_info(test_${name})
+  zandor_test_build_flags(test_${name})
   target_precompile_headers(test_${name} REUSE_FROM zandor_test_pch)
   set(sanitizer)
   if(ZANDOR_SANITIZE)
