@@ -7,7 +7,7 @@
 
 #include "core/build_settings.h"
 #include "core/singleton.h"
-#include "platform/services/remote_value.h"
+#include "platform/services/remote_default.h"
 
 namespace Kelu {
 

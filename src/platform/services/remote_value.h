@@ -12,21 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/remote_default.h"
+
 namespace eng {
-
-// A registered default: text, 32-bit integer, float or bool.
-using RemoteDefault = std::variant<std::string, int32_t, float, bool>;
-
-struct RemoteDefaultEntry {
-  std::string key;
-  RemoteDefault value;
-};
-using RemoteDefaults = std::vector<RemoteDefaultEntry>;
 
 using RemoteValues = std::map<std::string, nlohmann::json, std::less<>>;
 
