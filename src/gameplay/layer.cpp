@@ -1,5 +1,6 @@
 #include "gameplay/layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,7 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/tween/tweens.h"
+#include "platform/tween/ease.h"
 #include "services/sound_manager.h"
 
 namespace Kelu {
@@ -33,6 +34,7 @@ void Layer::Init(float radius) {
   numberObjectsPerRound = n;
   if (childs.capacity() < static_cast<std::size_t>(RING_ROOM)) {
     childs.reserve(RING_ROOM);
+    flights.reserve(RING_ROOM);
     gameObject().reserveChildren(RING_ROOM);
   }
   childs.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
@@ -80,6 +82,8 @@ void Layer::Break() {
 
   Config* config = KELU_NEED(Config);
   eng::Random& random = eng::Runtime::current().random();
+  flights.clear();
+  flown = 0.f;
   for (eng::Transform* fruit : childs) {
     if (!fruit) continue;
     const glm::vec3 p = fruit->localPosition();
@@ -94,14 +98,29 @@ void Layer::Break() {
     } else {
       const float speed = config ? config->ObjectFlyingSpeed : 6.f;
       const float upSpeed = config ? config->ObjectFlyingUpSpeed : 6.f;
-      eng::Tweens::localMove(*fruit, glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f),
-                             2.2f)
-          .setId(static_cast<int64_t>(gameObject().instanceId()));
+      const glm::vec3 to = glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f);
       const glm::vec3 turn = random.onUnitSphere() * 46.f;
       const float seconds = random.range(0.5f, 1.5f);
-      eng::Tweens::localRotateEuler(*fruit, turn, seconds);
+      const glm::vec3 facing = fruit->localEulerAngles();
+      flights.push_back(Flight{fruit, p, to - p, facing, turn - facing, seconds});
     }
   }
+}
+
+// The fruit of one ring leave together, so their shared progress is eased once; the turns each
+// have their own length. Game time, as the rest of the play field.
+void Layer::update() {
+  if (flights.empty()) return;
+  const float before = flown;
+  flown += eng::Runtime::current().time().deltaTime();
+  const float move = eng::ease(eng::kDefaultEase, std::clamp(flown / FLIGHT_TIME, 0.f, 1.f));
+  for (const Flight& f : flights) {
+    f.fruit->setLocalPosition(f.from + f.by * move);
+    if (before >= f.turnTime) continue;  // its turn ended
+    const float turn = eng::ease(eng::kDefaultEase, std::clamp(flown / f.turnTime, 0.f, 1.f));
+    f.fruit->setLocalEulerAngles(f.turnFrom + f.turnBy * turn);
+  }
+  if (flown >= FLIGHT_TIME) flights.clear();
 }
 
 void Layer::Despawn() {
@@ -109,7 +128,7 @@ void Layer::Despawn() {
   for (int i = 0; i < gameObject().childCount(); ++i)
     if (gameplay) gameplay->FruitPool().Despawn(gameObject().child(i));
   gameObject().setActive(false);
-  eng::Tweens::kill(static_cast<int64_t>(gameObject().instanceId()), false);
+  flights.clear();
 }
 
 }  // namespace Kelu

@@ -1,6 +1,7 @@
 #pragma once
 // One ring of fruit around a pipe. Reports every pass of the slicer to the level and, while the
 // player holds, bursts its fruit outward.
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -30,15 +31,30 @@ class Layer : public eng::Component {
   void SetInColumn(bool value) { inColumn = value; }
 
   void onTriggerEnter(eng::Collider& other) override;
+  // Moves and turns the fruit of a burst ring.
+  void update() override;
 
   // Room a layer keeps for its ring (the widest designed ring holds 23 fruit), so a layer back
   // from the pool for a wider ring than before does not allocate.
   static constexpr int RING_ROOM = 40;
+  // How long the fruit of a burst ring fly outward.
+  static constexpr float FLIGHT_TIME = 2.2f;
 
   std::vector<eng::Transform*> childs;
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 
  private:
+  // One fruit of a burst ring: eased from its place out to from + by, and from its Euler angles
+  // (degrees, as read back) to turnFrom + turnBy in turnTime seconds.
+  struct Flight {
+    eng::Transform* fruit;
+    glm::vec3 from, by;
+    glm::vec3 turnFrom, turnBy;
+    float turnTime;
+  };
+
+  std::vector<Flight> flights;
+  float flown = 0.f;  // seconds since the burst
   int index = 0;
   Kelu::Pipe* pipe = nullptr;
   int numberObjectsPerRound = 18;
