@@ -102,7 +102,8 @@ void Layer::Break() {
       const glm::vec3 turn = random.onUnitSphere() * 46.f;
       const float seconds = random.range(0.5f, 1.5f);
       const glm::vec3 facing = fruit->localEulerAngles();
-      flights.push_back(Flight{fruit, p, to - p, facing, turn - facing, seconds});
+      const glm::vec3 by = turn - facing;
+      flights.push_back(Flight{fruit, p, to - p, EulerTurn(facing, by), facing + by, seconds});
     }
   }
 }
@@ -114,11 +115,13 @@ void Layer::update() {
   const float before = flown;
   flown += eng::Runtime::current().time().deltaTime();
   const float move = eng::ease(eng::kDefaultEase, std::clamp(flown / FLIGHT_TIME, 0.f, 1.f));
-  for (const Flight& f : flights) {
+  for (Flight& f : flights) {
     f.fruit->setLocalPosition(f.from + f.by * move);
     if (before >= f.turnTime) continue;  // its turn ended
-    const float turn = eng::ease(eng::kDefaultEase, std::clamp(flown / f.turnTime, 0.f, 1.f));
-    f.fruit->setLocalEulerAngles(f.turnFrom + f.turnBy * turn);
+    if (flown >= f.turnTime)
+      f.fruit->setLocalEulerAngles(f.turnTo);  // ends on the very angles
+    else
+      f.fruit->setLocalRotation(f.turn.At(eng::ease(eng::kDefaultEase, flown / f.turnTime)));
   }
   if (flown >= FLIGHT_TIME) flights.clear();
 }

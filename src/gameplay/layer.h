@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "gameplay/euler_turn.h"
 #include "platform/scene/component.h"
 
 namespace eng {
@@ -45,11 +46,12 @@ class Layer : public eng::Component {
 
  private:
   // One fruit of a burst ring: eased from its place out to from + by, and from its Euler angles
-  // (degrees, as read back) to turnFrom + turnBy in turnTime seconds.
+  // (degrees, as read back) to turnTo in turnTime seconds.
   struct Flight {
     eng::Transform* fruit;
     glm::vec3 from, by;
-    glm::vec3 turnFrom, turnBy;
+    EulerTurn turn;
+    glm::vec3 turnTo;
     float turnTime;
   };
 
