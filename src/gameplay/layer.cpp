@@ -7,6 +7,7 @@
 #include "core/layers.h"
 #include "core/need.h"
 #include "data/config.h"
+#include "gameplay/fruit_flight.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/tween/ease.h"
 #include "services/sound_manager.h"
 
 namespace Kelu {
@@ -34,7 +34,6 @@ void Layer::Init(float radius) {
   numberObjectsPerRound = n;
   if (childs.capacity() < static_cast<std::size_t>(RING_ROOM)) {
     childs.reserve(RING_ROOM);
-    flights.reserve(RING_ROOM);
     gameObject().reserveChildren(RING_ROOM);
   }
   childs.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
@@ -82,12 +81,18 @@ void Layer::Break() {
 
   Config* config = KELU_NEED(Config);
   eng::Random& random = eng::Runtime::current().random();
-  flights.clear();
-  flown = 0.f;
+  const bool flyUp = config && config->ObjectFlyUp;
+  if (!flyUp) {
+    if (!flight) {
+      flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
+      flight->setEnabled(false);
+    }
+    flight->Begin();
+  }
   for (eng::Transform* fruit : childs) {
     if (!fruit) continue;
     const glm::vec3 p = fruit->localPosition();
-    if (config && config->ObjectFlyUp) {
+    if (flyUp) {
       eng::Object& o = fruit->gameObject();
       o.addComponent<eng::SphereCollider>()->setIsTrigger(true);
       auto* body = o.addComponent<eng::Rigidbody>();
@@ -101,29 +106,9 @@ void Layer::Break() {
       const glm::vec3 to = glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f);
       const glm::vec3 turn = random.onUnitSphere() * 46.f;
       const float seconds = random.range(0.5f, 1.5f);
-      const glm::vec3 facing = fruit->localEulerAngles();
-      const glm::vec3 by = turn - facing;
-      flights.push_back(Flight{fruit, p, to - p, EulerTurn(facing, by), facing + by, seconds});
+      flight->Add(*fruit, to, turn, seconds);
     }
   }
-}
-
-// The fruit of one ring leave together, so their shared progress is eased once; the turns each
-// have their own length. Game time, as the rest of the play field.
-void Layer::update() {
-  if (flights.empty()) return;
-  const float before = flown;
-  flown += eng::Runtime::current().time().deltaTime();
-  const float move = eng::ease(eng::kDefaultEase, std::clamp(flown / FLIGHT_TIME, 0.f, 1.f));
-  for (Flight& f : flights) {
-    f.fruit->setLocalPosition(f.from + f.by * move);
-    if (before >= f.turnTime) continue;  // its turn ended
-    if (flown >= f.turnTime)
-      f.fruit->setLocalEulerAngles(f.turnTo);  // ends on the very angles
-    else
-      f.fruit->setLocalRotation(f.turn.At(eng::ease(eng::kDefaultEase, flown / f.turnTime)));
-  }
-  if (flown >= FLIGHT_TIME) flights.clear();
 }
 
 void Layer::Despawn() {
@@ -131,7 +116,7 @@ void Layer::Despawn() {
   for (int i = 0; i < gameObject().childCount(); ++i)
     if (gameplay) gameplay->FruitPool().Despawn(gameObject().child(i));
   gameObject().setActive(false);
-  flights.clear();
+  if (flight) flight->Stop();
 }
 
 }  // namespace Kelu

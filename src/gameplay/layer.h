@@ -1,10 +1,8 @@
 #pragma once
 // One ring of fruit around a pipe. Reports every pass of the slicer to the level and, while the
 // player holds, bursts its fruit outward.
-#include <glm/vec3.hpp>
 #include <vector>
 
-#include "gameplay/euler_turn.h"
 #include "platform/scene/component.h"
 
 namespace eng {
@@ -14,6 +12,7 @@ class Transform;
 
 namespace Kelu {
 
+class FruitFlight;
 class Pipe;
 
 class Layer : public eng::Component {
@@ -32,31 +31,16 @@ class Layer : public eng::Component {
   void SetInColumn(bool value) { inColumn = value; }
 
   void onTriggerEnter(eng::Collider& other) override;
-  // Moves and turns the fruit of a burst ring.
-  void update() override;
 
   // Room a layer keeps for its ring (the widest designed ring holds 23 fruit), so a layer back
   // from the pool for a wider ring than before does not allocate.
   static constexpr int RING_ROOM = 40;
-  // How long the fruit of a burst ring fly outward.
-  static constexpr float FLIGHT_TIME = 2.2f;
 
   std::vector<eng::Transform*> childs;
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 
  private:
-  // One fruit of a burst ring: eased from its place out to from + by, and from its Euler angles
-  // (degrees, as read back) to turnTo in turnTime seconds.
-  struct Flight {
-    eng::Transform* fruit;
-    glm::vec3 from, by;
-    EulerTurn turn;
-    glm::vec3 turnTo;
-    float turnTime;
-  };
-
-  std::vector<Flight> flights;
-  float flown = 0.f;  // seconds since the burst
+  FruitFlight* flight = nullptr;  // made with the ring's room, on only while its fruit fly
   int index = 0;
   Kelu::Pipe* pipe = nullptr;
   int numberObjectsPerRound = 18;
