@@ -1,11 +1,13 @@
 #include "gameplay/layer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "core/layers.h"
 #include "core/need.h"
 #include "data/config.h"
+#include "gameplay/fruit_flight.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"
@@ -15,7 +17,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
-#include "platform/tween/tweens.h"
 #include "services/sound_manager.h"
 
 namespace Kelu {
@@ -80,10 +81,18 @@ void Layer::Break() {
 
   Config* config = KELU_NEED(Config);
   eng::Random& random = eng::Runtime::current().random();
+  const bool flyUp = config && config->ObjectFlyUp;
+  if (!flyUp) {
+    if (!flight) {
+      flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
+      flight->setEnabled(false);
+    }
+    flight->Begin();
+  }
   for (eng::Transform* fruit : childs) {
     if (!fruit) continue;
     const glm::vec3 p = fruit->localPosition();
-    if (config && config->ObjectFlyUp) {
+    if (flyUp) {
       eng::Object& o = fruit->gameObject();
       o.addComponent<eng::SphereCollider>()->setIsTrigger(true);
       auto* body = o.addComponent<eng::Rigidbody>();
@@ -94,12 +103,10 @@ void Layer::Break() {
     } else {
       const float speed = config ? config->ObjectFlyingSpeed : 6.f;
       const float upSpeed = config ? config->ObjectFlyingUpSpeed : 6.f;
-      eng::Tweens::localMove(*fruit, glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f),
-                             2.2f)
-          .setId(static_cast<int64_t>(gameObject().instanceId()));
+      const glm::vec3 to = glm::vec3(p.x * speed, p.y * upSpeed, p.z * speed) + glm::vec3(0.f, 2.5f, 0.f);
       const glm::vec3 turn = random.onUnitSphere() * 46.f;
       const float seconds = random.range(0.5f, 1.5f);
-      eng::Tweens::localRotateEuler(*fruit, turn, seconds);
+      flight->Add(*fruit, to, turn, seconds);
     }
   }
 }
@@ -109,7 +116,7 @@ void Layer::Despawn() {
   for (int i = 0; i < gameObject().childCount(); ++i)
     if (gameplay) gameplay->FruitPool().Despawn(gameObject().child(i));
   gameObject().setActive(false);
-  eng::Tweens::kill(static_cast<int64_t>(gameObject().instanceId()), false);
+  if (flight) flight->Stop();
 }
 
 }  // namespace Kelu

@@ -12,6 +12,7 @@ class Transform;
 
 namespace Kelu {
 
+class FruitFlight;
 class Pipe;
 
 class Layer : public eng::Component {
@@ -39,6 +40,7 @@ class Layer : public eng::Component {
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 
  private:
+  FruitFlight* flight = nullptr;  // made at the first burst, on only while its fruit fly
   int index = 0;
   Kelu::Pipe* pipe = nullptr;
   int numberObjectsPerRound = 18;

@@ -72,6 +72,45 @@ TEST_P(BroadPhaseOrder, PairsComeInStartThenIndexOrder) {
   }
 }
 
+// Each step hands the boxes over in the order the last sweep left them, as the world does, while
+// some boxes move past others, jump far, or the spread turns to another axis: the pairs are
+// those of a fresh sweep every time.
+TEST_P(BroadPhaseOrder, BoxesInTheLastSweepsOrderGiveTheSamePairsAfterMoves) {
+  std::vector<Aabb> boxes = GetParam().boxes;
+  BroadPhase broad;
+  broad.clear();
+  for (uint32_t i = 0; i < boxes.size(); ++i) broad.add(boxes[i], i);
+  broad.forEachPair([](uint32_t, uint32_t) {});
+  struct Move {
+    const char* what;
+    uint32_t every;  // moves boxes 0, every, 2 every, ...
+    glm::vec3 by;
+    bool turn;  // swaps x and y of every box: the sweep axis changes
+  };
+  const Move moves[] = {{"nudge", 3, {0.05f, -0.7f, 0.f}, false}, {"jump", 5, {-40.f, 55.f, 0.f}, false},
+                        {"back", 5, {40.f, -55.f, 0.f}, false},   {"still", 1, {0.f, 0.f, 0.f}, false},
+                        {"turn", 1, {0.f, 0.f, 0.f}, true},       {"turn back", 1, {0.f, 0.f, 0.f}, true},
+                        {"everyone", 1, {0.3f, 1.1f, 0.f}, false}};
+  for (const Move& m : moves) {
+    for (uint32_t i = 0; i < boxes.size(); i += m.every) {
+      boxes[i].min += m.by;
+      boxes[i].max += m.by;
+    }
+    if (m.turn)
+      for (Aabb& b : boxes) {
+        std::swap(b.min.x, b.min.y);
+        std::swap(b.max.x, b.max.y);
+      }
+    std::vector<uint32_t> last;
+    for (int k = 0; k < broad.size(); ++k) last.push_back(broad.indexAt(k));
+    broad.clear(true);
+    for (const uint32_t i : last) broad.add(boxes[i], i);
+    Pairs got;
+    broad.forEachPair([&](uint32_t a, uint32_t b) { got.emplace_back(a, b); });
+    EXPECT_EQ(got, Expected(boxes, broad.axis())) << m.what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, BroadPhaseOrder, ::testing::ValuesIn(kSets),
                          [](const auto& info) { return std::string(info.param.name); });
 

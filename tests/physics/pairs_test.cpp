@@ -67,3 +67,49 @@ TEST_F(PhysicsTest, KeptPairsMatchTestingEveryPairDirectly) {
   }
   EXPECT_GT(touching, 60 * 50);  // busy enough to mean something
 }
+
+// Volumes join and leave the world between steps (switched off, their object hidden, destroyed,
+// new ones made) while others move: the world's own bookkeeping of who is where follows, and the
+// pairs stay those of testing every pair directly.
+TEST_F(PhysicsTest, PairsStayRightWhileVolumesComeAndGo) {
+  Random r(11);
+  std::vector<Collider*> colliders;
+  auto make = [&] {
+    Object* o = Object::create("v");
+    o->transform().setPosition({r.range(-1.f, 1.f), r.range(-3.f, 3.f), r.range(-1.f, 1.f)});
+    Collider* c = addRandomVolume(o, r);
+    c->setIsTrigger(r.value() < 0.6f);
+    colliders.push_back(c);
+  };
+  for (int i = 0; i < 80; ++i) make();
+  int touching = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      Collider* c = colliders[i];
+      const float roll = r.value();
+      if (roll < 0.04f) {
+        c->setEnabled(!c->enabled());
+      } else if (roll < 0.08f) {
+        c->gameObject().setActive(!c->gameObject().activeSelf());
+      } else if (roll < 0.1f) {
+        destroy(&c->gameObject());
+        colliders[i] = colliders.back();
+        colliders.pop_back();
+        make();
+      } else if (roll < 0.25f) {
+        c->transform().setPosition(c->transform().position() + r.insideUnitSphere() * 0.8f);
+      }
+    }
+    step();
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+        Collider& a = *colliders[i];
+        Collider& b = *colliders[j];
+        const bool expected = a.isActiveAndEnabled() && b.isActiveAndEnabled() && (a.isTrigger() || b.isTrigger()) &&
+                              overlaps(a.worldShape(), b.worldShape());
+        touching += expected;
+        ASSERT_EQ(world.isTouching(a, b), expected) << "frame " << frame << " pair " << i << ", " << j;
+      }
+  }
+  EXPECT_GT(touching, 80 * 10);
+}

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "platform/base/steady_math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 
@@ -50,6 +51,20 @@ TEST(Transform, EulerReadBackIsWrappedInto0To360) {
   }
   o->transform().setLocalEulerAngles({10, 20, 30});
   expectNear(o->transform().localEulerAngles(), {10, 20, 30});
+}
+
+// The short form of the three turns gives exactly the floats of the full quaternion products, so
+// every pose built from angles stays the same on every platform and after the change.
+TEST(Transform, EulerRotationIsExactlyTheProductOfItsThreeTurns) {
+  const glm::vec3 cases[] = {{0, 0, 0},        {90, 90, 90},       {-30, 45, 200},   {359.9f, -0.001f, 12.5f},
+                             {180, -180, 540}, {7.3f, 1e-6f, -89}, {-46, 23.5f, 46}, {720.25f, 33, -271}};
+  for (const glm::vec3 d : cases) {
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat full = smath::angleAxis(r.y, glm::vec3(0, 1, 0)) * smath::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                           smath::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat q = quatFromEuler(d);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(q[k], full[k]) << d.x << " " << d.y << " " << d.z << " part " << k;
+  }
 }
 
 TEST(Transform, WorldPoseFollowsTheParentChain) {

@@ -28,8 +28,13 @@ void BroadPhase::sortAlongWidestAxis() {
       best = k;
     }
   }
+  const bool nearlySorted = inLastOrder_ && best == axis_;
   axis_ = best;
   // Ties broken by index keep the order, and so the pair order, reproducible.
+  if (nearlySorted) {
+    insertionSort();
+    return;
+  }
   if (ascending && entries_.size() <= 0xffffffffu) {
     // The same order, sorted as 8-byte keys instead of whole boxes: the start along the axis as
     // an unsigned number that orders like the float (-0 folded into +0, which compare equal),
@@ -52,6 +57,22 @@ void BroadPhase::sortAlongWidestAxis() {
     if (x.box.min[a] != y.box.min[a]) return x.box.min[a] < y.box.min[a];
     return x.index < y.index;
   });
+}
+
+// Each box moves back only past the boxes it now starts before: linear when few moved.
+void BroadPhase::insertionSort() {
+  const int a = axis_;
+  auto before = [a](const Entry& x, const Entry& y) {
+    if (x.box.min[a] != y.box.min[a]) return x.box.min[a] < y.box.min[a];
+    return x.index < y.index;
+  };
+  for (std::size_t i = 1; i < entries_.size(); ++i) {
+    if (!before(entries_[i], entries_[i - 1])) continue;
+    const Entry e = entries_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(e, entries_[j - 1]); --j) entries_[j] = entries_[j - 1];
+    entries_[j] = e;
+  }
 }
 
 }  // namespace eng

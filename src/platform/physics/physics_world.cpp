@@ -29,6 +29,8 @@ PhysicsWorld::PhysicsWorld() {
   found_.reserve(1024);
   tested_.reserve(1024);
   byHigher_.reserve(1024);
+  sweepOrder_.reserve(1024);
+  unboxed_.reserve(64);
   leaving_.reserve(64);
   events_.reserve(1024);
   urgent_.reserve(64);
@@ -69,6 +71,7 @@ void PhysicsWorld::addCollider(Collider* c) {
   c->pairCount_ = 0;
   if (nextProxyId_ == 0) nextProxyId_ = 1;
   proxies_.push_back(Proxy{c, &c->gameObject(), c->proxyId_, c->gameObject().layer(), c->isTrigger(), true, true});
+  sweepOrder_.push_back(static_cast<uint32_t>(c->proxy_));
 }
 
 void PhysicsWorld::addBody(Rigidbody* b) {
@@ -96,11 +99,9 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::findPairs() {
-  broad_.clear();
   const bool everyoneMoved = layersChanged_;
   layersChanged_ = false;
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    Proxy& p = proxies_[i];
+  for (Proxy& p : proxies_) {
     const int layer = p.object->layer();
     const bool trigger = p.collider->isTrigger();
     const bool reshaped = p.collider->refreshShape();
@@ -108,7 +109,16 @@ void PhysicsWorld::findPairs() {
     p.fresh = false;
     p.layer = layer;
     p.trigger = trigger;
-    if (finite(p.collider->bounds_)) broad_.add(p.collider->bounds_, i);
+  }
+  assert(sweepOrder_.size() == proxies_.size());
+  broad_.clear(true);
+  unboxed_.clear();
+  for (const uint32_t i : sweepOrder_) {
+    const Aabb& box = proxies_[i].collider->bounds_;
+    if (finite(box))
+      broad_.add(box, i);
+    else
+      unboxed_.push_back(i);
   }
 
   // Volumes that kept still, with the same layers and flags, keep last step's answer: only pairs
@@ -125,6 +135,9 @@ void PhysicsWorld::findPairs() {
     if (overlaps(pa->collider->shape_, pb->collider->shape_))
       tested_.push_back(Pair{(uint64_t(pa->id) << 32) | pb->id, pa->collider, pb->collider, 0});
   });
+  sweepOrder_.clear();
+  for (int k = 0; k < broad_.size(); ++k) sweepOrder_.push_back(broad_.indexAt(k));
+  sweepOrder_.insert(sweepOrder_.end(), unboxed_.begin(), unboxed_.end());
   std::sort(tested_.begin(), tested_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
   // Merge them with last step's pairs between still volumes, both in key order.

@@ -113,6 +113,10 @@ class PhysicsWorld final : public System {
   std::vector<Proxy> proxies_;
   std::vector<Rigidbody*> bodies_;
   BroadPhase broad_;
+  // Indices in proxies_ in the order of the last sweep (those without a usable box at the end),
+  // so that the next sweep starts nearly sorted.
+  std::vector<uint32_t> sweepOrder_;
+  std::vector<uint32_t> unboxed_;
   std::vector<Pair> pairs_;    // sorted by key
   std::vector<Pair> found_;    // this step's pairs while they are gathered
   std::vector<Pair> tested_;   // pairs with a moved volume that the narrow phase confirmed

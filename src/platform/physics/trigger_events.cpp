@@ -14,6 +14,12 @@ void PhysicsWorld::removeCollider(Collider* c, bool notify) {
   proxies_[slot] = proxies_.back();
   proxies_[slot].collider->proxy_ = static_cast<int>(slot);
   proxies_.pop_back();
+  // The sweep order loses the slot and calls the proxy moved into it by its new index.
+  const auto moved = static_cast<uint32_t>(proxies_.size());
+  std::size_t kept = 0;
+  for (const uint32_t i : sweepOrder_)
+    if (i != slot) sweepOrder_[kept++] = i == moved ? static_cast<uint32_t>(slot) : i;
+  sweepOrder_.resize(kept);
   c->world_ = nullptr;
   c->proxy_ = -1;
   ++departures_;

@@ -20,10 +20,17 @@ float wrap360(float degrees) {
 
 glm::quat quatFromEuler(glm::vec3 d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = smath::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = smath::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = smath::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return qy * qx * qz;  // z first, then x, then y
+  double sx = 0.0, cx = 1.0, sy = 0.0, cy = 1.0, sz = 0.0, cz = 1.0;
+  smath::sinCos(static_cast<double>(r.x) * 0.5, sx, cx);
+  smath::sinCos(static_cast<double>(r.y) * 0.5, sy, cy);
+  smath::sinCos(static_cast<double>(r.z) * 0.5, sz, cz);
+  // qy * qx * qz (z first, then x, then y) with the products of the zero parts left out: the
+  // same floats as the full quaternion products, at a third of the multiplications.
+  const auto fx = static_cast<float>(sx), gx = static_cast<float>(cx);
+  const auto fy = static_cast<float>(sy), gy = static_cast<float>(cy);
+  const auto fz = static_cast<float>(sz), gz = static_cast<float>(cz);
+  const float w = gy * gx, x = gy * fx, y = fy * gx, z = -(fy * fx);  // qy * qx
+  return glm::quat(w * gz - z * fz, x * gz + y * fz, y * gz - x * fz, w * fz + z * gz);
 }
 
 glm::vec3 eulerFromQuat(const glm::quat& q) {
