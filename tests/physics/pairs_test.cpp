@@ -111,5 +111,5 @@ TEST_F(PhysicsTest, PairsStayRightWhileVolumesComeAndGo) {
         ASSERT_EQ(world.isTouching(a, b), expected) << "frame " << frame << " pair " << i << ", " << j;
       }
   }
-  EXPECT_GT(touching, 80 * 10);
+  EXPECT_GT(touching, 600);  // busy enough to mean something (about 750-850 with either library)
 }
