@@ -48,10 +48,23 @@ class ObjectPool {
     inactive.push(eng::Ref<T>(item));
   }
 
+  // Destroys every copy handed back (at the end of the frame) and keeps none.
+  void DestroyAll() {
+    for (; !inactive.empty(); inactive.pop())
+      if (T* item = inactive.top().get()) eng::destroy(Root(item));
+  }
+
   std::size_t InactiveCount() const { return inactive.size(); }
   const eng::Prefab& Template() const { return templ; }
 
  private:
+  static eng::Object* Root(T* item) {
+    if constexpr (std::is_same_v<T, eng::Object>) {
+      return item;
+    } else {
+      return &item->gameObject();
+    }
+  }
   static bool Pending(T* item) {
     if constexpr (std::is_same_v<T, eng::Object>) {
       return item->destroyPending();

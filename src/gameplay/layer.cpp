@@ -99,7 +99,8 @@ void Layer::Break() {
           .setId(static_cast<int64_t>(gameObject().instanceId()));
       const glm::vec3 turn = random.onUnitSphere() * 46.f;
       const float seconds = random.range(0.5f, 1.5f);
-      eng::Tweens::localRotateEuler(*fruit, turn, seconds);
+      // Stopped with the flight when the layer goes back to its pool.
+      eng::Tweens::localRotateEuler(*fruit, turn, seconds).setId(static_cast<int64_t>(gameObject().instanceId()));
     }
   }
 }
