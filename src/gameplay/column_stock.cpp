@@ -5,6 +5,7 @@
 #include "gameplay/layer.h"
 #include "gameplay/obstacle.h"
 #include "gameplay/pipe.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace Kelu {
 
@@ -25,8 +26,36 @@ std::optional<ColumnPools> ColumnStock::TakeColumn() {
 
 void ColumnStock::KeepColumn(ColumnPools pools) { column = std::move(pools); }
 
+namespace {
+
+// Fruit kinds differ only in their meshes (and name): a copy of one kind takes another's from a
+// fresh copy of it.
+void Dress(eng::Object& copy, const eng::Object& like) {
+  if (copy.name() != like.name()) copy.setName(like.name());
+  for (int i = 0; i < copy.componentCount() && i < like.componentCount(); ++i) {
+    auto* to = dynamic_cast<eng::MeshRenderer*>(copy.componentAt(i));
+    auto* from = dynamic_cast<eng::MeshRenderer*>(like.componentAt(i));
+    if (!to || !from) continue;
+    to->setSharedMesh(from->sharedMesh());
+    to->setLowDetailMesh(from->lowDetailMesh(), from->lowDetailBelowPixels());
+  }
+  for (int i = 0; i < copy.childCount() && i < like.childCount(); ++i) Dress(*copy.child(i), *like.child(i));
+}
+
+}  // namespace
+
 ObjectPool<eng::Object> ColumnStock::TakeFruit(const eng::Prefab& kind, int capacity) {
   auto it = std::find_if(fruit.begin(), fruit.end(), [&kind](const auto& p) { return p.Template() == kind; });
+  if (it == fruit.end() && !fruit.empty() && kind) {
+    // The last level's fruit, dressed as this kind; the copy that shows how joins them.
+    it = std::prev(fruit.end());
+    if (eng::Object* sample = kind.instantiate(&Shelf())) {
+      it->Retemplate(kind, [sample](eng::Object& copy) { Dress(copy, *sample); });
+      it->Despawn(sample);
+    } else {
+      it = fruit.end();
+    }
+  }
   if (it == fruit.end()) return ObjectPool<eng::Object>(kind, capacity);
   ObjectPool<eng::Object> out = std::move(*it);
   fruit.erase(it);

@@ -51,7 +51,7 @@ class ColumnStock : public Singleton<ColumnStock> {
   // Lets every kept copy go (destroyed at the end of the frame): the next level builds afresh.
   void Release();
 
-  static constexpr std::size_t kFruitKindsKept = 2;
+  static constexpr std::size_t kFruitKindsKept = 8;
 
  private:
   eng::Ref<eng::Object> shelf;

@@ -12,6 +12,7 @@
 #include "gameplay/column_stock.h"
 #include "gameplay/obstacle.h"
 #include "platform/physics/colliders.h"
+#include "platform/render/mesh_renderer.h"
 #include "play_field.h"
 #include "screens/scene_manager.h"
 
@@ -47,6 +48,9 @@ void Describe(const eng::Object& o, const std::string& path, std::vector<std::st
       line += " r " + std::to_string(pipe->Radius()) + " l " + std::to_string(pipe->Length()) + " obstacle " +
               std::to_string(static_cast<int>(pipe->ObstacleType()));
     if (auto* obstacle = dynamic_cast<Kelu::Obstacle*>(c)) line += obstacle->lose ? " lost" : "";
+    if (auto* renderer = dynamic_cast<eng::MeshRenderer*>(c))
+      for (const eng::MeshPtr& mesh : {renderer->sharedMesh(), renderer->lowDetailMesh()})
+        line += " " + (mesh ? mesh->name() : std::string("no mesh"));
     line += "]";
   }
   out.push_back(line);
@@ -138,12 +142,14 @@ enum class Before { Cutting, Lost, Revived };
 struct Figures {
   std::vector<std::string> atStart, afterPlay;
   std::set<int> firstLevel, secondLevel, kept;  // objects under the level, or waiting in the stock
-  std::vector<int> pipes;                        // the new level's
+  std::vector<int> pipes;                       // the new level's
 };
 
-Figures Play(uint64_t seed, Before before, bool fresh) {
+// Each level's fruit kind as the shop's pick gives it.
+Figures Play(uint64_t seed, Before before, const std::string& fruit, const std::string& nextFruit, bool fresh) {
   Figures f;
   ReloadRun run(seed);
+  Kelu::Profile::Instance()->SetFruitName(fruit);
   const PipeData collar{0.45f, ObstacleType::InRing, true};
   const PipeData second = before == Before::Cutting ? Plain(0.45f) : collar;
   if (!run.Begin({Plain(0.5f), second, Plain(0.3f), Plain(0.6f)})) return f;
@@ -157,6 +163,7 @@ Figures Play(uint64_t seed, Before before, bool fresh) {
   }
   run.Release();
   f.firstLevel = run.Objects();
+  Kelu::Profile::Instance()->SetFruitName(nextFruit);
   // The next level: cut while holding, until the tight slicer meets a collar.
   if (!run.Reload({Plain(0.4f), Plain(0.55f), collar, Plain(0.35f)}, fresh)) return f;
   f.atStart = run.Column();
@@ -174,18 +181,23 @@ TEST(Reload, TheNextLevelIsBuiltFromTheLastLevelsObjectsAsIfFresh) {
   struct Case {
     const char* name;
     Before before;
+    const char* fruit;
+    const char* nextFruit;
   };
-  for (Case c : {Case{"fruit cut and flying", Before::Cutting}, Case{"a crash into a collar", Before::Lost},
-                 Case{"a crash and a revive", Before::Revived}}) {
+  for (Case c : {Case{"fruit cut and flying", Before::Cutting, "apple", "apple"},
+                 Case{"fruit cut and flying, another fruit next", Before::Cutting, "apple", "watermelon"},
+                 Case{"a crash into a collar", Before::Lost, "kiwi", "grape"},
+                 Case{"a crash and a revive", Before::Revived, "lemon", "lemon"}}) {
     for (uint64_t seed : {1u, 4u}) {
       SCOPED_TRACE(testing::Message() << "reloaded after " << c.name << ", seed " << seed);
-      const Figures reused = Play(seed, c.before, false);
-      const Figures fresh = Play(seed, c.before, true);
+      const Figures reused = Play(seed, c.before, c.fruit, c.nextFruit, false);
+      const Figures fresh = Play(seed, c.before, c.fruit, c.nextFruit, true);
       ASSERT_FALSE(reused.atStart.empty());
       EXPECT_EQ(reused.atStart, fresh.atStart);
       EXPECT_EQ(reused.afterPlay, fresh.afterPlay);
-      if (c.before != Before::Cutting)
+      if (c.before != Before::Cutting) {
         EXPECT_NE(reused.afterPlay.back().find(" lost"), std::string::npos) << "the reused collar ends the run";
+      }
       // The new level's pipes were the last level's, and nothing of the last level was thrown away.
       for (int id : reused.pipes) EXPECT_TRUE(reused.firstLevel.count(id)) << "pipe " << id << " built again";
       int lost = 0;
