@@ -13,6 +13,7 @@
 #include "gameplay/obstacle.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "play_field.h"
 #include "screens/scene_manager.h"
 
@@ -205,6 +206,23 @@ TEST(Reload, TheNextLevelIsBuiltFromTheLastLevelsObjectsAsIfFresh) {
       EXPECT_EQ(lost, 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The particle meshes of the slicer's and the win's effects are made once per run.
+TEST(Reload, TheNextLevelsEffectsShareTheLastLevelsParticleMeshes) {
+  ReloadRun run(1);
+  ASSERT_NE(run.Begin({Plain(0.5f), Plain(0.4f), Plain(0.45f)}), nullptr);
+  auto meshes = [&run] {
+    return std::vector<eng::MeshPtr>{run.g->GetSlicer()->explodePSR->renderer.mesh,
+                                     run.g->GetSlicer()->perfectEffect->renderer.mesh, run.g->winEffect->renderer.mesh};
+  };
+  const std::vector<eng::MeshPtr> first = meshes();
+  ASSERT_NE(run.Reload({Plain(0.5f), Plain(0.4f), Plain(0.45f)}, false), nullptr);
+  EXPECT_EQ(meshes(), first);
 }
 
 }  // namespace
