@@ -4,4 +4,6 @@
 
 namespace bench {
 uint64_t allocationCount();
-}
+// Those made by the calling thread alone (the game's, not its painters').
+uint64_t threadAllocationCount();
+}  // namespace bench

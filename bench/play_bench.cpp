@@ -148,10 +148,8 @@ void BM_LevelBuild(benchmark::State& state) {
     // A reload destroys the play field and builds the next one; Gameplay::Init runs in the new
     // controller's first frame.
     Kelu::SceneManager::Instance()->ReloadScene(Kelu::SceneID::Gameplay);
-    const Kelu::Gameplay* old = Kelu::Gameplay::Instance();
-    for (int i = 0; i < 10 && (Kelu::Gameplay::Instance() == old || !Kelu::Gameplay::Instance() ||
-                               !Kelu::Gameplay::Instance()->InPlayState());
-         ++i)
+    const eng::Ref<Kelu::Gameplay> old(Kelu::Gameplay::Instance());  // null once gone (the new may reuse its address)
+    for (int i = 0; i < 10 && (old || !Kelu::Gameplay::Instance() || !Kelu::Gameplay::Instance()->InPlayState()); ++i)
       engine.frame(1.f / 60.f);
   }
 }

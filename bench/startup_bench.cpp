@@ -78,11 +78,12 @@ void BM_StartupLevelBuild(benchmark::State& state) {
   if (!game.ok) return state.SkipWithError("the level never started");
   uint64_t allocations = 0;
   for (auto _ : state) {
-    const uint64_t before = bench::allocationCount();
+    // The game's own: pictures a new fruit kind asks for are painted beside it.
+    const uint64_t before = bench::threadAllocationCount();
     Kelu::SceneManager::Instance()->ReloadScene(Kelu::SceneID::Gameplay);
-    const Kelu::Gameplay* old = Kelu::Gameplay::Instance();
-    for (int i = 0; i < 10 && (Kelu::Gameplay::Instance() == old || !Playing()); ++i) Step(game.engine, game.app);
-    allocations += bench::allocationCount() - before;
+    const eng::Ref<Kelu::Gameplay> old(Kelu::Gameplay::Instance());  // null once gone
+    for (int i = 0; i < 10 && (old || !Playing()); ++i) Step(game.engine, game.app);
+    allocations += bench::threadAllocationCount() - before;
   }
   state.counters["allocs_per_build"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }

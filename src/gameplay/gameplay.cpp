@@ -8,6 +8,7 @@
 #include "data/config.h"
 #include "data/profile.h"
 #include "gameplay/asset_manager.h"
+#include "gameplay/column_stock.h"
 #include "gameplay/gradient_background.h"
 #include "gameplay/level.h"
 #include "gameplay/pipe.h"
@@ -54,6 +55,14 @@ void Gameplay::onDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
 
+void Gameplay::onTreeDestroying() {
+  if (!ColumnStock::Exists() || eng::Runtime::current().quitRequested()) return;
+  ColumnStock* stock = ColumnStock::Instance();
+  if (level) level->Stow(*stock);
+  stock->KeepFruit(std::move(fruitPool));
+  fruitPool = ObjectPool<eng::Object>();
+}
+
 void Gameplay::Init() {
   // Each level starts with unused pictures released.
   eng::Sprite::unloadUnused();
@@ -80,7 +89,12 @@ void Gameplay::Init() {
     if (background) background->SetGradient(theme.backgroundColor);
   }
   if (slicer) slicer->Init();
-  fruitPool = ObjectPool<eng::Object>(fruitAsset ? fruitAsset->fruit : eng::Prefab(), 100);
+  if (ColumnStock* stock = ColumnStock::Instance()) {
+    if (fruitPool.Template()) stock->KeepFruit(std::move(fruitPool));
+    fruitPool = stock->TakeFruit(fruitAsset ? fruitAsset->fruit : eng::Prefab(), 100);
+  } else {
+    fruitPool = ObjectPool<eng::Object>(fruitAsset ? fruitAsset->fruit : eng::Prefab(), 100);
+  }
   if (level) level->Init();
 
   Profile* profile = KELU_NEED(Profile);

@@ -36,6 +36,8 @@ class Gameplay : public eng::Component {
   void start() override;
   void update() override;
   void onDestroy() override;
+  // A reload: the level's pools go to the stock for the next level.
+  void onTreeDestroying() override;
 
   void Init();
   void Play();

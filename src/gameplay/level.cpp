@@ -23,16 +23,24 @@ namespace Kelu {
 
 void Level::Init() {
   if (!poolsReady) {
-    eng::Resources& resources = eng::Runtime::current().resources();
-    pipePool.Init(resources.prefab("Pipe"), 16);
-    layerPool.Init(resources.prefab("Layer"), 128);
-    for (ObstacleType type : {ObstacleType::InRing, ObstacleType::OutRing})
-      obstaclePools[static_cast<std::size_t>(type)].pool.Init(
-          resources.prefab(std::string("Obstacle") + ObstacleTypeName(type)), 4);
     retiring.reserve(16);
-    // Fruit left on a layer that is shown again wait here, out of sight, for the fruit pool.
-    park = eng::Object::create("Park", &gameObject());
-    park->setActive(false);
+    ColumnStock* stock = ColumnStock::Instance();
+    if (auto kept = stock ? stock->TakeColumn() : std::nullopt; kept && kept->park) {
+      // The last level's copies: they come out of the pools as they do within a level.
+      pools = std::move(*kept);
+      pools.park->setParent(&gameObject(), false);
+    } else {
+      eng::Resources& resources = eng::Runtime::current().resources();
+      pools.pipes.Init(resources.prefab("Pipe"), 16);
+      pools.layers.Init(resources.prefab("Layer"), 128);
+      for (ObstacleType type : {ObstacleType::InRing, ObstacleType::OutRing})
+        pools.obstacles[static_cast<std::size_t>(type)].pool.Init(
+            resources.prefab(std::string("Obstacle") + ObstacleTypeName(type)), 4);
+      // Fruit left on a layer that is shown again wait here, out of sight, for the fruit pool.
+      eng::Object* park = eng::Object::create("Park", &gameObject());
+      park->setActive(false);
+      pools.park = park;
+    }
     poolsReady = true;
   }
   AssetManager* assets = KELU_NEED(AssetManager);
@@ -67,10 +75,10 @@ void Level::Init() {
 }
 
 Pipe* Level::TakePipe() {
-  Pipe* p = pipePool.Spawn();
+  Pipe* p = pools.pipes.Spawn();
   if (!p) return nullptr;
   eng::Object& o = p->gameObject();
-  if (o.parent() == &gameObject()) {
+  if (o.parent()) {
     // Back from the pool: it comes out as a fresh copy would, last among the level's children.
     o.setActive(true);
     o.setAsLastSibling();
@@ -90,18 +98,18 @@ void Level::ReleaseRetired() {
     for (Layer* layer : p->Layers())
       if (layer->Pipe() == p && layer->InColumn()) return false;
     DespawnObstacle(p->TakeObstacle());
-    pipePool.Despawn(p);
+    pools.pipes.Despawn(p);
     return true;
   });
 }
 
 Layer* Level::SpawnLayer(eng::Object& pipeObject) {
   if (!poolsReady) return nullptr;
-  Layer* layer = layerPool.Spawn();
+  Layer* layer = pools.layers.Spawn();
   if (!layer) return nullptr;
   eng::Object& o = layer->gameObject();
   // The fruit still parked on a reused layer would show again with it.
-  for (int i = o.childCount(); i-- > 0;) o.child(i)->setParent(park, false);
+  for (int i = o.childCount(); i-- > 0;) o.child(i)->setParent(pools.park.get(), false);
   o.setParent(&pipeObject, false);
   o.setAsLastSibling();
   o.setActive(true);
@@ -110,7 +118,7 @@ Layer* Level::SpawnLayer(eng::Object& pipeObject) {
 
 Obstacle* Level::SpawnObstacle(ObstacleType type) {
   if (!poolsReady || type == ObstacleType::None) return nullptr;
-  ObstaclePool& slot = obstaclePools[static_cast<std::size_t>(type)];
+  ObstaclePool& slot = pools.obstacles[static_cast<std::size_t>(type)];
   Obstacle* obstacle = slot.pool.Spawn();
   if (!obstacle) return nullptr;
   eng::Transform& t = obstacle->transform();
@@ -133,7 +141,7 @@ Obstacle* Level::SpawnObstacle(ObstacleType type) {
 void Level::DespawnObstacle(Obstacle* obstacle) {
   if (!obstacle || obstacle->ObstacleType == ObstacleType::None) return;
   obstacle->gameObject().setActive(false);
-  obstaclePools[static_cast<std::size_t>(obstacle->ObstacleType)].pool.Despawn(obstacle);
+  pools.obstacles[static_cast<std::size_t>(obstacle->ObstacleType)].pool.Despawn(obstacle);
 }
 
 void Level::SpawnPipe(int i) {
@@ -200,7 +208,7 @@ void Level::Step() {
   if (front->transform().position().y > camera->transform().position().y + offsetY) {
     front->Despawn();
     front->SetInColumn(false);
-    layerPool.Despawn(front);
+    pools.layers.Despawn(front);
     visibleLayerQueue.pop_front();
     if (!retiring.empty()) ReleaseRetired();
     if (!KeluUtils::IsNullOrEmpty(layerQueue)) {
@@ -234,6 +242,34 @@ void Level::HitLayer(int) {
     comboCount = std::min(comboCount + 1, 5);
     lastPerfect = true;
   }
+}
+
+void Level::Stow(ColumnStock& stock) {
+  if (!poolsReady || !pools.park) return;
+  for (const RingQueue<Layer*>* column : {&visibleLayerQueue, &layerQueue})
+    for (Layer* layer : *column) {
+      layer->Despawn();
+      layer->SetInColumn(false);
+      pools.layers.Despawn(layer);
+    }
+  visibleLayerQueue.clear();
+  layerQueue.clear();
+  for (Pipe* p : queue) {
+    p->gameObject().setActive(false);
+    retiring.push_back(p);
+  }
+  queue.clear();
+  ReleaseRetired();
+  // Every pooled pipe carries its pooled layers (their fruit on them) and obstacles along; the
+  // finish pipe is not pooled and goes with the scene.
+  eng::Object& shelf = stock.Shelf();
+  eng::Object& self = gameObject();
+  for (int i = self.childCount(); i-- > 0;)
+    if (const Pipe* p = self.child(i)->getComponent<Pipe>(); p && !p->isFinish) self.child(i)->setParent(&shelf, false);
+  pools.park->setParent(&shelf, false);
+  stock.KeepColumn(std::move(pools));
+  pools = ColumnPools{};
+  poolsReady = false;
 }
 
 void Level::Revive() {

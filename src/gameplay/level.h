@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/object_pool.h"
 #include "core/ring_queue.h"
+#include "gameplay/column_stock.h"
 #include "gameplay/level_assets.h"
 #include "platform/scene/component.h"
 
@@ -51,6 +51,9 @@ class Level : public eng::Component {
   Obstacle* SpawnObstacle(Kelu::ObstacleType type);
   void DespawnObstacle(Obstacle* obstacle);
   const PatternData* Pattern() const { return patternData.get(); }
+  // The scene is going: every pipe, layer and obstacle goes back to its pool, and the pools and
+  // their objects to the stock, for the next level.
+  void Stow(ColumnStock& stock);
 
   std::shared_ptr<PatternData> patternData;
   float y = 3.f;
@@ -63,23 +66,12 @@ class Level : public eng::Component {
   void Retire(Pipe* p);
   void ReleaseRetired();
 
-  // A pool's template and the placement its fresh copies start from.
-  struct ObstaclePool {
-    ObjectPool<Obstacle> pool;
-    bool known = false;
-    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 scale{1.f};
-  };
-
   Pipe* pipe = nullptr;
   RingQueue<Pipe*> queue;
   RingQueue<Layer*> layerQueue{64};
   RingQueue<Layer*> visibleLayerQueue{64};
-  ObjectPool<Pipe> pipePool;
-  ObjectPool<Layer> layerPool;
-  std::array<ObstaclePool, 3> obstaclePools;  // by ObstacleType
-  std::vector<Pipe*> retiring;                // out of the column, some layers still shown
-  eng::Object* park = nullptr;
+  ColumnPools pools;
+  std::vector<Pipe*> retiring;  // out of the column, some layers still shown
   bool poolsReady = false;
   float offsetY = 0.f;
   int index = 0;

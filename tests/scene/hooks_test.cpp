@@ -154,3 +154,43 @@ TEST_F(HooksTest, RuntimeShutdownDestroysEverything) {
 }
 
 }  // namespace
+
+// What the destroyed object's own components move out of its tree, before the tree is torn
+// down, lives on and hears nothing of the destroy.
+class Rescuer : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void onTreeDestroying() override {
+    journal.push_back("root.treeDestroying");
+    keep->setActive(false);
+    keep->setParent(shelf, false);
+  }
+  Object* keep = nullptr;
+  Object* shelf = nullptr;
+};
+
+TEST_F(HooksTest, ObjectsMovedOutOfADestroyedTreeByItsRootSurvive) {
+  Object* shelf = Object::create("shelf");
+  Object* root = Object::create("root");
+  auto* rescuer = root->addComponent<Rescuer>("root");
+  Object* kept = Object::create("kept", root);
+  kept->addComponent<Recorder>("kept");
+  Object* gone = Object::create("gone", root);
+  gone->addComponent<Recorder>("gone");
+  rescuer->keep = kept;
+  rescuer->shelf = shelf;
+  frame();
+  take();
+  Ref<Object> keptRef(kept), goneRef(gone);
+  destroy(root);
+  frame();
+  Lines destroyHooks;
+  for (const std::string& line : take())
+    if (line.find(".update") == std::string::npos && line.find(".late") == std::string::npos)
+      destroyHooks.push_back(line);
+  EXPECT_EQ(destroyHooks, (Lines{"root.treeDestroying", "kept.disable", "root.disable", "gone.disable", "root.destroy",
+                                 "gone.destroy"}));
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(goneRef);
+  EXPECT_EQ(kept->parent(), shelf);
+}

@@ -6,6 +6,8 @@
 #include "content/models/fruit_palette.h"
 #include "content/models/slicer_models.h"
 #include "platform/render/mesh_kit.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/runtime.h"
 
 namespace Kelu {
 namespace kit = eng::meshkit;
@@ -16,6 +18,17 @@ using eng::Gradient;
 using eng::MinMaxCurve;
 using eng::MinMaxGradient;
 using eng::ParticleSystem;
+
+// Particle meshes are made once per run and shared by every effect that shows them: a level
+// build only points its effects at them.
+template <class Make>
+eng::MeshPtr RunMesh(const std::string& path, Make make) {
+  eng::Resources& resources = eng::Runtime::current().resources();
+  if (eng::MeshPtr mesh = resources.asset<eng::Mesh>(path)) return mesh;
+  eng::MeshPtr mesh = make();
+  resources.registerAsset<eng::Mesh>(path, mesh);
+  return mesh;
+}
 
 // Full at first, then shrinking to nothing over the last part of the life.
 MinMaxCurve ShrinkAtEnd(float from) {
@@ -74,7 +87,7 @@ void SetupSlicerExplosion(ParticleSystem& ps, Color color) {
   ps.colorOverLifetime.enabled = false;
   ps.renderer.enabled = true;
   ps.renderer.renderMode = eng::ParticleRenderMode::Mesh;
-  ps.renderer.mesh = SlicerShardModel().toMesh("SlicerShard");
+  ps.renderer.mesh = RunMesh("Mesh/Shard", [] { return SlicerShardModel().toMesh("SlicerShard"); });
 }
 
 void SetupExplosionSparks(ParticleSystem& ps, Color color) {
@@ -128,7 +141,7 @@ void SetupPerfectBurst(ParticleSystem& ps, Color color) {
   ps.colorOverLifetime.color = FadeOut(0.6f);
   ps.renderer.enabled = true;
   ps.renderer.renderMode = eng::ParticleRenderMode::Mesh;
-  ps.renderer.mesh = StarParticleModel().toMesh("PerfectStar");
+  ps.renderer.mesh = RunMesh("Mesh/Star", [] { return StarParticleModel().toMesh("PerfectStar"); });
 }
 
 Color FruitSprayColor(std::string_view fruitId) { return FruitColors(fruitId).juice; }
@@ -206,7 +219,7 @@ void SetupWinConfetti(ParticleSystem& ps) {
   ps.colorOverLifetime.color = FadeOut(0.8f);
   ps.renderer.enabled = true;
   ps.renderer.renderMode = eng::ParticleRenderMode::Mesh;
-  ps.renderer.mesh = ConfettiParticleModel().toMesh("Confetti");
+  ps.renderer.mesh = RunMesh("Mesh/Confetti", [] { return ConfettiParticleModel().toMesh("Confetti"); });
 }
 
 eng::MeshData StarParticleModel() {

@@ -40,6 +40,10 @@ class Component : public Entity {
   virtual void lateUpdate();
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // Told to the components of an object about to be destroyed, while its tree is still whole and
+  // before any other hook of the destroy: objects they move out of the tree live on (a pool
+  // handing its copies to a keeper that outlives the scene).
+  virtual void onTreeDestroying() {}
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}

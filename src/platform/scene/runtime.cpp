@@ -276,6 +276,8 @@ void Runtime::destroyComponentNow(Component* c) {
 }
 
 void Runtime::destroyObjectNow(Object* o) {
+  for (int i = 0; i < o->componentCount(); ++i)
+    if (Component* c = o->componentAt(i); c->awoken_ && !c->destroyPending()) c->onTreeDestroying();
   // Collect the subtree first: hooks run parent first, then children, then everything is freed.
   std::vector<Object*> tree;
   tree.push_back(o);
