@@ -32,19 +32,19 @@ void Rays::populate(eng::UiMesh& mesh, const eng::UiRect& rect) {
   auto vertex = [&](float angle, float r, float alpha) {
     return mesh.vertex(at(angle, r), uv, {tint.r, tint.g, tint.b, tint.a * alpha});
   };
-  // Strips from angle a0 to a1 through the rings, the innermost a triangle at the centre.
+  // Strips from angle a0 to a1 through the rings, from the hole out; without a hole the innermost
+  // is a triangle at the centre.
   auto strip = [&](float a0, float a1, const float* rings, std::size_t count, float (*alpha)(float)) {
-    uint32_t centreVertex = vertex(0.f, 0.f, alpha(0.f));
-    uint32_t in0 = centreVertex, in1 = centreVertex;
-    for (std::size_t i = 1; i < count; ++i) {
+    if (hole_ >= rings[count - 1]) return;
+    std::size_t i = 1;
+    while (i < count && rings[i] <= hole_) ++i;
+    const float from = std::max(rings[0], hole_);
+    uint32_t in0 = vertex(a0, from, alpha(from)), in1 = from > 0.f ? vertex(a1, from, alpha(from)) : in0;
+    for (; i < count; ++i) {
       const float r = rings[i];
       const uint32_t out0 = vertex(a0, r, alpha(r)), out1 = vertex(a1, r, alpha(r));
-      if (in0 == in1) {
-        mesh.triangle(in0, out0, out1, white);
-      } else {
-        mesh.triangle(in0, out0, out1, white);
-        mesh.triangle(in0, out1, in1, white);
-      }
+      mesh.triangle(in0, out0, out1, white);
+      if (in0 != in1) mesh.triangle(in0, out1, in1, white);
       in0 = out0;
       in1 = out1;
     }

@@ -15,11 +15,21 @@ class Rays : public eng::Graphic {
 
   Rays() : Graphic(false) {}
 
+  // The share of the radius left out in the middle, for rays behind something opaque there.
+  float hole() const { return hole_; }
+  void setHole(float share) {
+    changed();
+    hole_ = share;
+  }
+
   // The opacity (0..1, before the colour's own) at `r` (0 centre, 1 rim) inside a ray or between two.
   static float rayAlpha(float r);
   static float glowAlpha(float r);
 
   void populate(eng::UiMesh& mesh, const eng::UiRect& rect) override;
+
+ private:
+  float hole_ = 0.f;
 };
 
 }  // namespace Kelu

@@ -44,6 +44,7 @@ Cover CoverAt(const eng::UiDrawList& list, glm::vec2 p) {
 struct RaysTest : ::testing::Test {
   static constexpr float kRadius = 100.f;
   TestWorld world{"zandor-rays"};
+  Rays* rays = nullptr;
   eng::UiDrawList list;
 
   RaysTest() {
@@ -51,8 +52,12 @@ struct RaysTest : ::testing::Test {
     eng::Canvas* canvas = Kelu::ui::MakeCanvas(nullptr, "Canvas", 0);
     eng::Object* node =
         Kelu::ui::MakeNode(&canvas->gameObject(), "Rays", {0.5f, 0.5f}, {0.f, 0.f}, {2 * kRadius, 2 * kRadius});
-    auto* rays = node->addComponent<Rays>();
+    rays = node->addComponent<Rays>();
     rays->setColor({1.f, 0.9f, 0.5f, 0.5f});
+    Populate();
+  }
+  void Populate() {
+    list.clear();
     eng::UiMesh mesh(list, nullptr);
     rays->populate(mesh, {{-kRadius, -kRadius}, {2 * kRadius, 2 * kRadius}});
   }
@@ -89,6 +94,34 @@ TEST_F(RaysTest, LooksLikeRaysAroundAGlow) {
     }
   }
   for (const eng::UiVertex& v : list.vertices) EXPECT_EQ(glm::vec3(v.color), glm::vec3(1.f, 0.9f, 0.5f));
+}
+
+// Behind something opaque in the middle (the crate) the rays leave a hole, and look the same
+// outside it.
+TEST_F(RaysTest, AHoleLeavesOutTheMiddleOnly) {
+  rays->setHole(0.5f);
+  Populate();
+  const float firstAxis = 180.f / Rays::kRays, between = 360.f / Rays::kRays;
+  struct Case {
+    const char* where;
+    float degrees, r;
+    bool covered;
+    float alpha;
+  };
+  const std::vector<Case> cases = {
+      {"the centre", 3.f, 0.01f, false, 0.f},
+      {"a ray inside the hole", firstAxis, 0.45f, false, 0.f},
+      {"a ray past the hole", firstAxis, 0.7f, true, 0.5f * 0.7f * 0.3f},
+      {"the glow past the hole", between, 0.55f, true, 0.5f * 0.8f * (1.f - 0.55f / 0.6f) * 0.45f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const Cover cover = CoverAt(list, Polar(c.degrees, c.r));
+    EXPECT_EQ(cover.triangles, c.covered ? 1 : 0);
+    if (c.covered) {
+      EXPECT_NEAR(cover.alpha, c.alpha, 0.02f);
+    }
+  }
 }
 
 TEST_F(RaysTest, CoversEachPointOnceAndAboutHalfTheSquare) {

@@ -243,7 +243,12 @@ class PlayLabelsAside : public eng::Component {
 void BuildBox(eng::Object* panel, UIComplete& screen) {
   eng::Object* boxNode = ui::MakeNode(panel, "Box", ui::kCenter, {0.f, 30.f}, {kCrateSize, kCrateSize});
   screen.box = boxNode->addComponent<eng::Group>();
-  screen.boxShine = GoldRays(boxNode, "BoxShine", {0.f, 0.f}, 1150.f);
+  // The crate's back is opaque within its inscribed circle (0.47 of its side): the rays need not
+  // be drawn under it.
+  constexpr float kBoxShine = 1150.f;
+  Rays* boxRays = GoldRays(boxNode, "BoxShine", {0.f, 0.f}, kBoxShine);
+  boxRays->setHole(0.46f * kCrateSize / (0.5f * kBoxShine));
+  screen.boxShine = boxRays;
   Decoration(ui::MakeImage(boxNode, "CrateBack", LargeSprite(0), ui::kWhite, ui::kCenter, {0.f, 0.f},
                            {kCrateSize, kCrateSize}));
   // Shelf 0 is the top one; the rows fill from the bottom.
