@@ -446,7 +446,7 @@ namespace {
 TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
   Kelu::PaintCompletePicturesAhead();
   std::map<std::string, const eng::Sprite*> ahead;
-  for (const char* path : {"Generated/complete-rays", "Generated/crate-back", "Generated/crate-front"}) {
+  for (const char* path : {"Generated/crate-back", "Generated/crate-front"}) {
     ahead[path] = rt().resources().asset<eng::Sprite>(path).get();
     EXPECT_NE(ahead[path], nullptr) << path;
   }
@@ -462,12 +462,12 @@ TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
 }
 
 // On a 720-wide window the crate is painted at the 440 pixels it covers there, not at the 512
-// texels a 1080-wide phone gets; the soft rays keep 512.
+// texels a 1080-wide phone gets.
 TEST_F(CompleteTest, TheCrateIsPaintedAtTheSizeItShows) {
   world.engine().setScreenSize(720, 1280);
   Kelu::PaintCompletePicturesAhead();
-  for (const auto& [path, texels] : std::map<std::string, int>{
-           {"Generated/crate-back", 440}, {"Generated/crate-front", 440}, {"Generated/complete-rays", 512}}) {
+  for (const auto& [path, texels] :
+       std::map<std::string, int>{{"Generated/crate-back", 440}, {"Generated/crate-front", 440}}) {
     const auto sprite = rt().resources().asset<eng::Sprite>(path);
     ASSERT_NE(sprite, nullptr) << path;
     EXPECT_EQ(sprite->width(), texels) << path;

@@ -571,3 +571,69 @@ TEST_F(GlScene, SteadyFramesDoNotAllocate) {
   EXPECT_EQ(scope.allocations(), 0);
   EXPECT_GT(renderer().stats().particles, 20);
 }
+
+// An opaque quad over the whole view (a shop's sky, an ad's backdrop) hides the scene and the
+// interface under it: those are not drawn at all, and what lies over the cover still is.
+TEST_F(GlScene, AnOpaqueFullViewQuadHidesWhatLiesUnderIt) {
+  orthoCamera(colors::blue);
+  place(meshes::quad({2.f, 2.f}).toMesh(), unlit(colors::green), {0, 0, 0});
+  const uint8_t gradient[8] = {255, 0, 0, 255, 0, 0, 255, 255};  // opaque, but not one colour
+  const TextureId sky = renderer().createRgba(1, 2, gradient);
+  const uint8_t holed[8] = {255, 0, 0, 255, 255, 0, 0, 0};  // one texel lets the scene through
+  const TextureId window = renderer().createRgba(1, 2, holed);
+  const uint8_t coverage[1] = {255};
+  const TextureId font = renderer().createAlpha(1, 1, coverage);
+  const float s = static_cast<float>(kSize);
+
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;  // the cover's quad
+    float alpha;
+    TextureId texture;
+    bool diagonalSplit;  // false: two halves that overlap and leave a corner open
+    int cameras;
+  };
+  const std::vector<Case> cases = {
+      {"a plain cover", 0, 0, s, s, 1.f, kWhiteTexture, true, 0},
+      {"a cover larger than the view", -8, -8, s + 8, s + 8, 1.f, kWhiteTexture, true, 0},
+      {"an opaque picture", 0, 0, s, s, 1.f, sky, true, 0},
+      {"a cover fading in", 0, 0, s, s, 0.99f, kWhiteTexture, true, 1},
+      {"a cover a pixel short", 0, 0, s, s - 1, 1.f, kWhiteTexture, true, 1},
+      {"a picture with a clear texel", 0, 0, s, s, 1.f, window, true, 1},
+      {"coverage of the font", 0, 0, s, s, 1.f, font, true, 1},
+      {"halves that leave a corner open", 0, 0, s, s, 1.f, kWhiteTexture, false, 1},
+  };
+  UiDrawList ui;
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.clear();
+    const Color tint(1, 1, 1, 0.5f);
+    ui.addQuad({{0, 0}, {0, 1}, tint}, {{s, 0}, {1, 1}, tint}, {{s, s}, {1, 0}, tint}, {{0, s}, {0, 0}, tint},
+               kWhiteTexture);  // under the cover
+    const Color c0(1, 1, 1, c.alpha);
+    const UiVertex bl{{c.x0, c.y0}, {0, 1}, c0}, br{{c.x1, c.y0}, {1, 1}, c0}, tr{{c.x1, c.y1}, {1, 0}, c0},
+        tl{{c.x0, c.y1}, {0, 0}, c0};
+    const bool alphaOnly = c.texture == font;
+    if (c.diagonalSplit) {
+      ui.addQuad(bl, br, tr, tl, c.texture, alphaOnly);
+    } else {
+      const uint32_t a = ui.addVertex(bl), b = ui.addVertex(br), t = ui.addVertex(tr), l = ui.addVertex(tl);
+      ui.addTriangle(a, b, t, c.texture, alphaOnly);
+      ui.addTriangle(b, t, l, c.texture, alphaOnly);
+    }
+    const Color black = colors::black;
+    ui.addQuad({{0, 0}, {0, 1}, black}, {{8, 0}, {1, 1}, black}, {{8, 8}, {1, 0}, black}, {{0, 8}, {0, 0}, black},
+               kWhiteTexture);  // over it
+    const Image image = frame();
+    EXPECT_EQ(renderer().stats().cameras, c.cameras);
+    EXPECT_PIXEL(image, 4, 4, 0, 0, 0, 1);  // what lies over the cover still draws
+    if (c.cameras == 0) {
+      EXPECT_EQ(renderer().stats().triangles, 4) << "the cover and the quad over it";
+      const render_test::Rgba cover =
+          c.texture == sky ? render_test::Rgba{255, 0, 0, 255} : render_test::Rgba{255, 255, 255, 255};
+      EXPECT_PIXEL(image, 32, 60, cover.r, cover.g, cover.b, 2);
+    }
+  }
+  renderer().setOverlay(nullptr);
+}

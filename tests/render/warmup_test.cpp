@@ -70,8 +70,9 @@ TEST_F(GlScene, AfterTheFirstFramesNoDrawUsesAStateCombinationForTheFirstTime) {
   quad(10, large, false);
   quad(20, coverage, true);
   quad(30, kWhiteTexture, false);
-  ui.addQuad({{0, 0}, {0, 1}, colors::white}, {{64, 0}, {1, 1}, colors::white}, {{64, 64}, {1, 0}, colors::white},
-             {{0, 64}, {0, 0}, colors::white}, kWhiteTexture, false);  // a full-screen dim: plain colour
+  const Color dim(0, 0, 0, 0.5f);
+  ui.addQuad({{0, 0}, {0, 1}, dim}, {{64, 0}, {1, 1}, dim}, {{64, 64}, {1, 0}, dim}, {{0, 64}, {0, 0}, dim},
+             kWhiteTexture, false);  // a full-screen dim: plain colour
   renderer().setOverlay(&ui);
 
   frame();

@@ -84,6 +84,48 @@ float coveredPixels(const UiDrawList& list, const UiBatch& b) {
   return area;
 }
 
+// Whether triangles (a, b, c) and (d, e, f) of opaque vertices form an axis-aligned rectangle that
+// holds the whole target: two halves of it that share a diagonal.
+bool coversTarget(const UiDrawList& list, const uint32_t* t, float width, float height) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < 6; ++i) {
+    if (t[i] >= list.vertices.size()) return false;
+    const UiVertex& v = list.vertices[t[i]];
+    // Corners at or beyond the target's edges only (rejects most triangles at the first vertex).
+    if ((v.position.x > 0.f && v.position.x < width) || (v.position.y > 0.f && v.position.y < height)) return false;
+    if (v.color.a < 1.f || v.uv.x < 0.f || v.uv.x > 1.f || v.uv.y < 0.f || v.uv.y > 1.f) return false;
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  if (x0 > 0.f || y0 > 0.f || x1 < width || y1 < height) return false;
+  auto corner = [&](uint32_t i) {
+    const glm::vec2 p = list.vertices[i].position;
+    return (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+  };
+  for (int i = 0; i < 6; ++i)
+    if (!corner(t[i])) return false;
+  auto distinct = [](const uint32_t* tri, const UiDrawList& l) {
+    const glm::vec2 a = l.vertices[tri[0]].position, b = l.vertices[tri[1]].position, c = l.vertices[tri[2]].position;
+    return a != b && b != c && a != c;
+  };
+  if (!distinct(t, list) || !distinct(t + 3, list)) return false;
+  // The corner each triangle leaves out: opposite ones, else the halves overlap and leave a gap.
+  auto missing = [&](const uint32_t* tri) {
+    bool seen[4] = {};
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec2 p = list.vertices[tri[i]].position;
+      seen[(p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0)] = true;
+    }
+    for (int i = 0; i < 4; ++i)
+      if (!seen[i]) return i;
+    return -1;
+  };
+  const int m0 = missing(t), m1 = missing(t + 3);
+  return m0 >= 0 && m1 >= 0 && m0 + m1 == 3;
+}
+
 bool sortedQueue(int queue) { return queue >= render_queue::kFirstSorted; }
 
 bool drawsBefore(const DrawItem& a, const DrawItem& b) {
@@ -211,6 +253,10 @@ struct Renderer::Impl {
   std::vector<uint8_t> uiMapped;
   std::vector<uint32_t> uiKeys;
   UiBatchOrder uiOrder;
+  // The overlay's index from which it alone decides every pixel, when it holds an opaque quad
+  // over the whole target (a shop's sky, an ad's backdrop): nothing under that is drawn.
+  bool overlayCovers = false;
+  uint32_t coverFrom = 0;
   bool frameDrawn = false;
 
   bool softwareRasteriser = false;
@@ -240,6 +286,8 @@ struct Renderer::Impl {
   void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
   const Camera* backdropOf(const Camera& camera) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
+  void findCover();
+  bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
   bool holdsGlyphs(const UiDraw& draw) const;
@@ -615,6 +663,35 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   drawBatches(camera, viewProj);
 }
 
+bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
+  if (b.alphaOnlyTexture) return false;
+  if (b.texture == kWhiteTexture) return true;
+  if (!(b.texture & kAtlasBit)) return false;  // pictures of their own are not looked into
+  const int entry = static_cast<int>(b.texture & ~kAtlasBit);
+  return !atlas->live(entry) || atlas->opaque(entry);  // unknown ids draw white
+}
+
+void Renderer::Impl::findCover() {
+  overlayCovers = false;
+  coverFrom = 0;
+  if (!overlay) return;
+  const UiDrawList& list = *overlay;
+  const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+  // The last cover wins: look from the top of the canvas order down.
+  for (auto b = list.batches.rbegin(); b != list.batches.rend(); ++b) {
+    if (!opaqueTexture(*b) || b->indexCount < 6) continue;
+    const uint32_t end = std::min<uint32_t>(b->firstIndex + b->indexCount, static_cast<uint32_t>(list.indices.size()));
+    for (uint32_t k = end >= 6 ? end - 6 : 0; k >= b->firstIndex && k + 6 <= end; k -= 3) {
+      if (coversTarget(list, list.indices.data() + k, w, h)) {
+        overlayCovers = true;
+        coverFrom = k;
+        return;
+      }
+      if (k < b->firstIndex + 3) break;
+    }
+  }
+}
+
 void Renderer::Impl::drawOverlay() {
   if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
   const UiDrawList& list = *overlay;
@@ -632,6 +709,10 @@ void Renderer::Impl::drawOverlay() {
       break;
     }
   for (const UiBatch& b : list.batches) {
+    if (b.firstIndex + b.indexCount <= coverFrom) {
+      uiKeys.push_back(kPlainKey);  // under the cover: not drawn
+      continue;
+    }
     int entry = -1;
     if (!b.alphaOnlyTexture) {
       if (b.texture & kAtlasBit) entry = static_cast<int>(b.texture & ~kAtlasBit);
@@ -655,7 +736,7 @@ void Renderer::Impl::drawOverlay() {
       if (plain) uiVertices[v].color *= texel;
     }
   }
-  uiOrder.build(list, uiKeys);
+  uiOrder.build(list, uiKeys, coverFrom);
   // Text between pictures costs two calls per layer. Over the frame's budget, the font is read
   // on a unit of its own and its glyphs join the calls of the pictures around them, and if that
   // is not enough, the plain quads too; not below it, since a software rasteriser pays for the
@@ -761,7 +842,7 @@ void Renderer::Impl::joinGlyphsToPictures(const UiDrawList& list, GLuint font, b
     else if (*it != kPlainKey)
       around = *it;
   }
-  uiOrder.build(list, uiKeys);
+  uiOrder.build(list, uiKeys, coverFrom);
 }
 
 void Renderer::Impl::finishFrame() {
@@ -859,7 +940,10 @@ void Renderer::render() {
   d.warmUpNext();
 
   d.cameras.clear();
-  for (Camera* c : detail::renderWorld().cameras.items()) d.cameras.push_back(c);
+  d.findCover();
+  // Under a full cover the cameras would draw only what the cover paints over.
+  if (!d.overlayCovers)
+    for (Camera* c : detail::renderWorld().cameras.items()) d.cameras.push_back(c);
   std::sort(d.cameras.begin(), d.cameras.end(), [](const Camera* a, const Camera* b) {
     return a->depth != b->depth ? a->depth < b->depth : a->enableOrder() < b->enableOrder();
   });

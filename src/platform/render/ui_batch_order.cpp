@@ -4,7 +4,7 @@
 
 namespace eng {
 
-void UiBatchOrder::build(const UiDrawList& list, const std::vector<uint32_t>& keys) {
+void UiBatchOrder::build(const UiDrawList& list, const std::vector<uint32_t>& keys, uint32_t from) {
   const auto n = static_cast<uint32_t>(list.batches.size());
   boxes_.clear();
   steps_.clear();
@@ -14,7 +14,7 @@ void UiBatchOrder::build(const UiDrawList& list, const std::vector<uint32_t>& ke
   for (uint32_t i = 0; i < n; ++i) {
     const UiBatch& b = list.batches[i];
     Box box{1e30f, 1e30f, -1e30f, -1e30f};
-    for (uint32_t k = b.firstIndex; k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
+    for (uint32_t k = std::max(b.firstIndex, from); k < b.firstIndex + b.indexCount && k < list.indices.size(); ++k) {
       const uint32_t v = list.indices[k];
       if (v >= list.vertices.size()) continue;
       const glm::vec2 p = list.vertices[v].position;
@@ -45,9 +45,9 @@ void UiBatchOrder::build(const UiDrawList& list, const std::vector<uint32_t>& ke
         const uint32_t c = order_[j];
         if (c == UINT32_MAX || keys[c] != keys[b]) continue;
         const UiBatch& batch = list.batches[c];
-        if (batch.firstIndex + batch.indexCount <= list.indices.size())
-          indices_.insert(indices_.end(), list.indices.begin() + batch.firstIndex,
-                          list.indices.begin() + batch.firstIndex + batch.indexCount);
+        const uint32_t first = std::max(batch.firstIndex, from), end = batch.firstIndex + batch.indexCount;
+        if (first < end && end <= list.indices.size())
+          indices_.insert(indices_.end(), list.indices.begin() + first, list.indices.begin() + end);
         if (j != i) order_[j] = UINT32_MAX;
       }
       draw.indexCount = static_cast<uint32_t>(indices_.size()) - draw.firstIndex;

@@ -20,8 +20,9 @@ struct UiDraw {
 
 class UiBatchOrder {
  public:
-  // keys[i]: what batch i of `list` binds; batches with equal keys may share a call.
-  void build(const UiDrawList& list, const std::vector<uint32_t>& keys);
+  // keys[i]: what batch i of `list` binds; batches with equal keys may share a call. Only the
+  // triangles from index `from` of the list on are drawn (those before lie under a cover).
+  void build(const UiDrawList& list, const std::vector<uint32_t>& keys, uint32_t from = 0);
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiDraw>& draws() const { return draws_; }
 

@@ -9,7 +9,6 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
 
 #include "content/icons/icons.h"
 #include "core/saturating.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/ui_image.h"
 #include "screens/complete/mini_xpromo_view.h"
 #include "screens/complete/ui_complete.h"
+#include "screens/rays.h"
 
 namespace Kelu {
 namespace {
@@ -119,42 +119,15 @@ eng::Bitmap CrateFront(int size) {
   return p.take();
 }
 
-// Soft rays around a glow, white so the image colour tints them. Drawn per pixel from its angle
-// and distance: one pass over the picture however many rays.
-eng::Bitmap Rays(int size) {
-  constexpr int kRays = 14;
-  constexpr float kRayShare = 0.45f;  // of each ray's sector
-  eng::Bitmap b(size, size);
-  const float half = static_cast<float>(size) * 0.5f;
-  const float sector = glm::two_pi<float>() / kRays;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const vec2 d = (vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f - half) / half;
-      const float r = glm::length(d);
-      if (r >= 1.f) continue;
-      // Angular distance to the nearest ray's axis, in pixels at this radius, for a soft edge.
-      const float a = std::atan2(d.y, d.x) + glm::pi<float>();
-      const float off = std::abs(std::fmod(a, sector) - sector * 0.5f);
-      const float edge = (sector * 0.5f * kRayShare - off) * r * half;
-      const float ray = glm::clamp(edge + 0.5f, 0.f, 1.f) * 0.7f;
-      const float glow = r < 0.6f ? 0.8f * (1.f - r / 0.6f) : 0.f;
-      const float alpha = std::max(ray, glow) * (1.f - r);
-      b.setPixel(x, y, {1.f, 1.f, 1.f, alpha});
-    }
-  return b;
-}
-
 // The large pictures, each under the path the screen asks for, painted at most 512 texels across.
-// The crate is painted at the size it is shown on this screen (kCrateSize, 660 canvas units); the soft rays
-// are shown about twice as large as painted wherever they are.
+// The crate is painted at the size it is shown on this screen (kCrateSize, 660 canvas units).
 constexpr int kLargestPicture = 512;
 struct LargePicture {
   const char* path;
   int shownUnits;  // 0: always the largest size
   eng::Bitmap (*paint)(int size);
 };
-constexpr std::array<LargePicture, 3> kLargePictures = {{
-    {"Generated/complete-rays", 0, Rays},
+constexpr std::array<LargePicture, 2> kLargePictures = {{
     {"Generated/crate-back", 660, CrateBack},
     {"Generated/crate-front", 660, CrateFront},
 }};
@@ -169,8 +142,6 @@ std::shared_ptr<eng::Sprite> LargeSprite(std::size_t index) {
   });
 }
 
-std::shared_ptr<eng::Sprite> RaysSprite() { return LargeSprite(0); }
-
 // ---- Layout -----------------------------------------------------------------------------------
 
 constexpr float kCrateSize = 660.f;
@@ -178,6 +149,14 @@ constexpr float kCellSize = 150.f;
 const vec4 kDim{0.05f, 0.02f, 0.12f, 0.f};
 const vec4 kTag{0.14f, 0.07f, 0.22f, 0.78f};
 const vec4 kShineGold{1.f, 0.88f, 0.45f, 0.75f};
+
+// Soft gold rays behind something worth a look, turned by the screen.
+Rays* GoldRays(eng::Object* parent, const std::string& name, vec2 at, float size) {
+  eng::Object* node = ui::MakeNode(parent, name, ui::kCenter, at, {size, size});
+  auto* rays = node->addComponent<Rays>();
+  rays->setColor(kShineGold);
+  return rays;
+}
 
 // The centre of cell `i` of the row on shelf `shelf`, in the box node's space.
 vec2 CellCentre(int shelf, int i) {
@@ -264,9 +243,13 @@ class PlayLabelsAside : public eng::Component {
 void BuildBox(eng::Object* panel, UIComplete& screen) {
   eng::Object* boxNode = ui::MakeNode(panel, "Box", ui::kCenter, {0.f, 30.f}, {kCrateSize, kCrateSize});
   screen.box = boxNode->addComponent<eng::Group>();
-  screen.boxShine = Decoration(
-      ui::MakeImage(boxNode, "BoxShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f}, {1150.f, 1150.f}));
-  Decoration(ui::MakeImage(boxNode, "CrateBack", LargeSprite(1), ui::kWhite, ui::kCenter, {0.f, 0.f},
+  // The crate's back is opaque within its inscribed circle (0.47 of its side): the rays need not
+  // be drawn under it.
+  constexpr float kBoxShine = 1150.f;
+  Rays* boxRays = GoldRays(boxNode, "BoxShine", {0.f, 0.f}, kBoxShine);
+  boxRays->setHole(0.46f * kCrateSize / (0.5f * kBoxShine));
+  screen.boxShine = boxRays;
+  Decoration(ui::MakeImage(boxNode, "CrateBack", LargeSprite(0), ui::kWhite, ui::kCenter, {0.f, 0.f},
                            {kCrateSize, kCrateSize}));
   // Shelf 0 is the top one; the rows fill from the bottom.
   std::vector<eng::Ref<eng::UiImage>>* rows[3] = {&screen.top, &screen.mid, &screen.bot};
@@ -274,7 +257,7 @@ void BuildBox(eng::Object* panel, UIComplete& screen) {
     for (int i = 0; i < COMPLETE_BOX_CELLS; ++i)
       rows[shelf]->emplace_back(
           Fruit(boxNode, "Cell" + std::to_string(shelf) + std::to_string(i), CellCentre(shelf, i), kCellSize));
-  Decoration(ui::MakeImage(boxNode, "CrateFront", LargeSprite(2), ui::kWhite, ui::kCenter, {0.f, 0.f},
+  Decoration(ui::MakeImage(boxNode, "CrateFront", LargeSprite(1), ui::kWhite, ui::kCenter, {0.f, 0.f},
                            {kCrateSize, kCrateSize}));
 
   // The side fruits start beside the crate and drop into its middle.
@@ -294,8 +277,7 @@ void BuildBox(eng::Object* panel, UIComplete& screen) {
 void BuildReward(eng::Object* panel, UIComplete& screen) {
   eng::Object* group = ui::MakeNode(panel, "CoinGroup", ui::kCenter, {0.f, 60.f}, {420.f, 420.f});
   screen.coinGroup = &eng::RectNode::of(*group);
-  screen.coinShine = Decoration(
-      ui::MakeImage(group, "CoinShine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 0.f}, {1050.f, 1050.f}));
+  screen.coinShine = GoldRays(group, "CoinShine", {0.f, 0.f}, 1050.f);
   Decoration(ui::MakeImage(group, "Coin", CoinSprite(), ui::kWhite, ui::kCenter, {0.f, 0.f}, {340.f, 340.f}))
       ->setPreserveAspect(true);
   screen.earnCoinText =
@@ -348,9 +330,7 @@ UnlockItem* BuildUnlockPage(eng::Object* root) {
   unlock->group = page->addComponent<eng::Group>();
   unlock->title =
       ui::MakeText(page, "Title", "NEW SLICER", 120.f, ui::kGold, ui::kCenter, {0.f, 640.f}, {1000.f, 170.f});
-  eng::UiImage* shine =
-      Decoration(ui::MakeImage(page, "Shine", RaysSprite(), kShineGold, ui::kCenter, {0.f, 170.f}, {1000.f, 1000.f}));
-  unlock->shine = &shine->rectNode();
+  unlock->shine = &GoldRays(page, "Shine", {0.f, 170.f}, 1000.f)->rectNode();
   // The picture keeps its fitted size in a frame shown at twice that.
   eng::Object* frame = ui::MakeNode(page, "ItemFrame", ui::kCenter, {0.f, 170.f}, {256.f, 256.f});
   frame->transform().setLocalScale(glm::vec3(2.f));

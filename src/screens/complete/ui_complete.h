@@ -25,6 +25,7 @@
 
 namespace eng {
 class Button;
+class Graphic;
 class Group;
 class Object;
 class RectNode;
@@ -113,7 +114,7 @@ class UIComplete : public Scene {
   eng::Ref<eng::RectNode> coinPoint;
   eng::Ref<eng::Object> collectPage;
   eng::Ref<UnlockItem> unlockPage;
-  eng::Ref<eng::UiImage> boxShine, coinShine;
+  eng::Ref<eng::Graphic> boxShine, coinShine;
   float animationTime = 0.5f;
 
   CompleteAds ads;

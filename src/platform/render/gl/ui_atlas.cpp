@@ -46,9 +46,11 @@ int UiAtlas::add(int width, int height, const uint8_t* rgba) {
   const std::size_t texels = static_cast<std::size_t>(width) * height;
   bool same = true;
   for (std::size_t i = 1; i < texels && same; ++i) same = std::memcmp(rgba, rgba + i * 4, 4) == 0;
+  bool opaque = true;
+  for (std::size_t i = 0; i < texels && opaque; ++i) opaque = rgba[i * 4 + 3] == 255;
   const glm::vec4 color = glm::vec4(rgba[0], rgba[1], rgba[2], rgba[3]) / 255.f;
   // Entries are never reused, so a stale id cannot show another picture.
-  entries_.push_back(Entry{place, width, height, true, same, color});
+  entries_.push_back(Entry{place, width, height, true, same, opaque, color});
   return static_cast<int>(entries_.size() - 1);
 }
 
@@ -76,6 +78,8 @@ GLuint UiAtlas::texture(int entry) const {
 }
 
 bool UiAtlas::uniform(int entry) const { return live(entry) && entries_[static_cast<std::size_t>(entry)].uniform; }
+
+bool UiAtlas::opaque(int entry) const { return live(entry) && entries_[static_cast<std::size_t>(entry)].opaque; }
 
 glm::vec4 UiAtlas::uniformColor(int entry) const {
   return live(entry) ? entries_[static_cast<std::size_t>(entry)].color : glm::vec4(1.f);

@@ -37,6 +37,8 @@ class UiAtlas {
   // Whether every texel of the picture is the same, and that texel (RGBA, 0..1).
   bool uniform(int entry) const;
   glm::vec4 uniformColor(int entry) const;
+  // Whether every texel of the picture is fully opaque.
+  bool opaque(int entry) const;
 
  private:
   struct Entry {
@@ -44,6 +46,7 @@ class UiAtlas {
     int width = 0, height = 0;
     bool live = false;
     bool uniform = false;
+    bool opaque = false;
     glm::vec4 color{1.f};
   };
   AtlasPacker packer_{kPageWidth, kPageHeight};
