@@ -21,6 +21,10 @@
 #include "platform/services/desktop_remote_config.h"
 #include "platform/services/services.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The outside services the command line chose; the rest are the desktop ones.
@@ -119,6 +123,12 @@ int runDesktop(const zandor::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Every thread allocates from the one arena: an arena per painter or driver thread keeps its
+  // freed pictures and slack resident (about 2 MB of a window run), and steady play allocates
+  // nothing on the main thread, so sharing its lock costs no frame time.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   zandor::ParseResult parsed = zandor::parseOptions(args);
   if (!parsed.options) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/atlas_packer.h"
+#include "platform/render/gl/ui_atlas.h"
 #include "platform/render/ui_batch_order.h"
 
 namespace {
@@ -112,6 +113,34 @@ TEST(AtlasPacker, PlacesDoNotOverlapAndFreedOnesAreUsedAgain) {
   EXPECT_EQ(again.page, placed[1].page);
   EXPECT_EQ(again.rect.x, placed[1].rect.x);
   EXPECT_EQ(again.rect.y, placed[1].rect.y);
+}
+
+// The interface's pictures of a two-level session on a 720-wide screen, framed, in the order
+// they are first drawn: they fill one page of the rows that screen's atlas page has.
+TEST(AtlasPacker, ASessionsPicturesFillTheTallerShelvesBeforeOpeningAPage) {
+  struct Run {
+    int count, width, height;
+  };
+  const Run runs[] = {{1, 3, 3},     {1, 66, 130},  {1, 130, 130}, {1, 258, 258}, {1, 173, 173}, {1, 130, 130},
+                      {1, 194, 194}, {7, 130, 130}, {1, 10, 130},  {1, 130, 130}, {1, 258, 258}, {1, 130, 130},
+                      {2, 173, 173}, {1, 130, 130}, {1, 173, 173}, {1, 130, 130}, {7, 173, 173}, {1, 6, 6},
+                      {1, 130, 130}, {1, 258, 258}, {1, 173, 173}, {1, 88, 88},   {1, 6, 6},     {1, 173, 173}};
+  AtlasPacker packer(2048, gl::UiAtlas::pageHeightFor(720));
+  int placed = 0;
+  for (const Run& r : runs)
+    for (int i = 0; i < r.count; ++i, ++placed) {
+      EXPECT_EQ(packer.add(r.width, r.height).page, 0) << "picture " << placed << " (" << r.width << " texels)";
+    }
+  EXPECT_EQ(packer.pageCount(), 1);
+}
+
+// Pages as tall as a screen's pictures need (painted at its share of 1080 texels), never too short
+// for a screen of the largest ones.
+TEST(UiAtlas, PagesAreShorterOnNarrowerScreens) {
+  const struct {
+    int screenWidth, rows;
+  } cases[] = {{1440, 1024}, {1080, 1024}, {900, 896}, {720, 704}, {540, 704}, {0, 704}};
+  for (const auto& c : cases) EXPECT_EQ(gl::UiAtlas::pageHeightFor(c.screenWidth), c.rows) << c.screenWidth;
 }
 
 TEST(AtlasPacker, APageLeftEmptyStartsOver) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,8 +107,9 @@ TEST(FontAtlas, AGlyphWaitingToBeSentWhenAReadMakesThePixelsAgainReachesTheStore
 
 // Texels at least half covered on the middle row of a glyph's cell in the atlas.
 int SolidAcrossMiddle(const std::vector<uint8_t>& atlas, const Font::Glyph& g) {
+  const int height = static_cast<int>(atlas.size() / Font::kAtlasWidth);
   const int x0 = static_cast<int>(g.uv.x * Font::kAtlasWidth), x1 = static_cast<int>(g.uv.z * Font::kAtlasWidth);
-  const int y = static_cast<int>((g.uv.y + g.uv.w) * 0.5f * Font::kAtlasHeight);
+  const int y = static_cast<int>((g.uv.y + g.uv.w) * 0.5f * static_cast<float>(height));
   int solid = 0;
   for (int x = x0; x < x1; ++x) solid += atlas[static_cast<std::size_t>(y) * Font::kAtlasWidth + x] >= 128;
   return solid;
@@ -124,6 +127,61 @@ TEST(FontAtlas, ARimGrowsTheGlyphByItsWidthOnEverySide) {
   EXPECT_NEAR(SolidAcrossMiddle(atlas, rim) - SolidAcrossMiddle(atlas, face), 8, 1);
   // Asked again, the same glyph: nothing new is baked.
   EXPECT_EQ(font->glyph('I', 64.f, 4.f / 64.f).uv, rim.uv);
+}
+
+// Coverage inside a glyph's cell (its texture rectangle) of an atlas `width` texels wide.
+std::vector<uint8_t> Cell(const std::vector<uint8_t>& atlas, const Font::Glyph& g) {
+  const int height = static_cast<int>(atlas.size() / Font::kAtlasWidth);
+  const int x0 = static_cast<int>(std::lround(g.uv.x * Font::kAtlasWidth));
+  const int x1 = static_cast<int>(std::lround(g.uv.z * Font::kAtlasWidth));
+  const int y0 = static_cast<int>(std::lround(g.uv.y * static_cast<float>(height)));
+  const int y1 = static_cast<int>(std::lround(g.uv.w * static_cast<float>(height)));
+  std::vector<uint8_t> cell;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) cell.push_back(atlas[static_cast<std::size_t>(y) * Font::kAtlasWidth + x]);
+  return cell;
+}
+
+// An atlas starts small and grows when full; every glyph baked before still reads as itself, in
+// the atlas a new store gets and in the one the first store was sent.
+TEST(FontAtlas, AFullAtlasGrowsAndEveryGlyphStillReadsAsItself) {
+  auto font = LoadFont();
+  ASSERT_NE(font, nullptr);
+  Texture& atlas = font->atlas();
+  AlphaStore store;
+  auto link = std::make_shared<TextureLink>(TextureLink{&store});
+  atlas.idFor(link);
+  const int startHeight = atlas.height();
+  const uint64_t changes = Font::layoutChanges();
+
+  struct Asked {
+    uint32_t cp;
+    float size, rim;
+  };
+  std::vector<Asked> asked;
+  for (float rim : {0.f, 0.05f})
+    for (float size : {128.f, 96.f})
+      for (uint32_t cp = 'A'; cp <= 'z'; ++cp)
+        if (std::isalpha(static_cast<int>(cp))) {
+          font->glyph(cp, size, rim);
+          asked.push_back({cp, size, rim});
+        }
+  atlas.idFor(link);
+  EXPECT_GT(atlas.height(), startHeight);
+  EXPECT_EQ(font->atlasResets(), 0);
+  EXPECT_GT(Font::layoutChanges(), changes);
+
+  const std::vector<uint8_t> baked = atlas.pixels();
+  ASSERT_EQ(baked.size(), static_cast<std::size_t>(Font::kAtlasWidth) * static_cast<std::size_t>(atlas.height()));
+  EXPECT_EQ(store.image, baked);
+  for (const Asked& a : asked) {
+    auto alone = LoadFont();
+    const Font::Glyph own = alone->glyph(a.cp, a.size, a.rim);
+    const Font::Glyph g = font->glyph(a.cp, a.size, a.rim);
+    const std::vector<uint8_t> cell = Cell(baked, g);
+    EXPECT_GT(Covered(cell), 0u) << static_cast<char>(a.cp) << " at " << a.size;
+    EXPECT_EQ(cell, Cell(alone->atlas().pixels(), own)) << static_cast<char>(a.cp) << " at " << a.size;
+  }
 }
 
 }  // namespace

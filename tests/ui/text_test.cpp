@@ -191,6 +191,61 @@ TEST_F(UiTest, GlyphsFollowTheScreenScaleAndBakeOnce) {
   EXPECT_EQ(store.textures.at(atlas).updates, updates + 1);  // glyphs baked at the smaller size
 }
 
+// A font atlas that fills up while the interface is laid out moves the glyphs placed before: a
+// label laid out earlier in that pass still shows its own glyph, not what took its place.
+TEST_F(UiTest, ALabelLaidOutBeforeTheFontAtlasFillsUpStillShowsItsGlyph) {
+  auto load = [&] {
+    std::ifstream file(rt.resources().resolve(Font::kDefaultPath), std::ios::binary);
+    return Font::fromMemory({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+  };
+  auto font = load(), probe = load();
+  ASSERT_NE(font, nullptr);
+  // On a face of its own, the glyph after the label's that fills the atlas.
+  struct Asked {
+    uint32_t cp;
+    float size, rim;
+  };
+  std::vector<Asked> fill;
+  probe->glyph('A', 60.f);
+  for (float rim : {0.f, 0.05f, 0.1f})
+    for (float size : {128.f, 96.f})
+      for (uint32_t cp = '!'; cp <= '~' && probe->atlasResets() == 0; ++cp) {
+        probe->glyph(cp, size, rim);
+        fill.push_back({cp, size, rim});
+      }
+  ASSERT_EQ(probe->atlasResets(), 1);
+  const Asked last = fill.back();
+  fill.pop_back();
+
+  Object* canvas = makeCanvas();
+  auto* label = makeNode(canvas, "label", {0, 400}, {400, 200})->addComponent<Text>();
+  label->setFont(font);
+  label->setText("A");
+  label->setFontSize(60.f);
+  ui.refresh();
+  for (const Asked& a : fill) font->glyph(a.cp, a.size, a.rim);
+  auto* title = makeNode(canvas, "title", {0, -400}, {400, 300})->addComponent<Text>();
+  title->setFont(font);
+  title->setText(std::string(1, static_cast<char>(last.cp)));
+  title->setFontSize(last.size);
+  if (last.rim > 0.f) title->setOutline(last.rim * last.size, glm::vec4(1.f));
+  frames();
+  ASSERT_EQ(font->atlasResets(), 1);
+
+  const UiDrawList& list = ui.drawList();
+  ASSERT_GE(list.vertices.size(), 8u);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (std::size_t v = 0; v < 4; ++v) {
+    lo = glm::min(lo, list.vertices[v].uv);
+    hi = glm::max(hi, list.vertices[v].uv);
+  }
+  const glm::vec4 uv = font->glyph('A', 60.f).uv;
+  EXPECT_NEAR(lo.x, uv.x, 1e-6f);
+  EXPECT_NEAR(lo.y, std::min(uv.y, uv.w), 1e-6f);
+  EXPECT_NEAR(hi.x, uv.z, 1e-6f);
+  EXPECT_NEAR(hi.y, std::max(uv.y, uv.w), 1e-6f);
+}
+
 TEST(TextDecoding, Utf8CodepointsAndMalformedBytes) {
   const std::string s = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8D\x8E\xFF";
   std::size_t i = 0;

@@ -18,17 +18,28 @@ bool AtlasPacker::placeOn(Page& page, int width, int height, glm::ivec4& out) co
     page.freed.pop_back();
     return true;
   }
-  // A shelf about as tall as the rectangle, so short pictures do not waste tall rows.
+  // A shelf about as tall as the rectangle, so short pictures do not waste tall rows; once the
+  // page has no room for another shelf, the shortest shelf tall enough, before a page is opened.
+  Shelf* shortest = nullptr;
   for (Shelf& s : page.shelves) {
-    if (s.height < height || s.height > height + height / 2 + 4 || s.x + width > width_) continue;
-    out = {s.x, s.y, width, s.height};
-    s.x += width;
+    if (s.height < height || s.x + width > width_) continue;
+    if (s.height <= height + height / 3 + 4) {
+      out = {s.x, s.y, width, s.height};
+      s.x += width;
+      return true;
+    }
+    if (!shortest || s.height < shortest->height) shortest = &s;
+  }
+  if (width > width_) return false;
+  if (page.top + height <= height_) {
+    page.shelves.push_back(Shelf{page.top, height, width});
+    out = {0, page.top, width, height};
+    page.top += height;
     return true;
   }
-  if (page.top + height > height_ || width > width_) return false;
-  page.shelves.push_back(Shelf{page.top, height, width});
-  out = {0, page.top, width, height};
-  page.top += height;
+  if (!shortest) return false;
+  out = {shortest->x, shortest->y, width, shortest->height};
+  shortest->x += width;
   return true;
 }
 

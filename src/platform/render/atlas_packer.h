@@ -1,6 +1,7 @@
 #pragma once
-// Places rectangles on pages in shelves (rows of rectangles of similar height). A freed place is
-// used again by a rectangle that fits in it; a page left empty starts over.
+// Places rectangles on pages in shelves (rows of rectangles of similar height), filling a page's
+// taller shelves before opening another page. A freed place is used again by a rectangle that
+// fits in it; a page left empty starts over.
 #include <glm/ext/vector_int4.hpp>
 #include <vector>
 

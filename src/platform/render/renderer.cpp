@@ -307,7 +307,7 @@ void Renderer::Impl::init() {
       if (renderer.find(soft) != std::string::npos) softwareRasteriser = true;
   }
   textures = std::make_unique<gl::Textures>();
-  atlas = std::make_unique<gl::UiAtlas>();
+  atlas = std::make_unique<gl::UiAtlas>(gl::UiAtlas::pageHeightFor(target.width));
   const uint8_t white[4] = {255, 255, 255, 255};
   whiteEntry = atlas->add(1, 1, white);
   glGenBuffers(1, &instanceBuffer);
@@ -869,6 +869,7 @@ const Renderer* currentRenderer = nullptr;
 
 Renderer::Renderer(RenderTarget target, RendererOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->requestedSamples = options.msaaSamples;
+  impl_->target = target;  // the atlas's pages are sized to the screen
   impl_->init();
   setTarget(target);
   currentRenderer = this;

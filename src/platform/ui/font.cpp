@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/base/log.h"
+#include "platform/scene/object.h"
 #include "platform/scene/runtime.h"
 
 #if defined(__GNUC__)
@@ -56,8 +57,8 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   ascent_ = static_cast<float>(a) * impl_->emScale;
   descent_ = static_cast<float>(d) * impl_->emScale;
   lineGap_ = static_cast<float>(g) * impl_->emScale;
-  atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasHeight, TextureFormat::Alpha8,
-                                     std::vector<uint8_t>(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0));
+  atlas_ = std::make_shared<Texture>(kAtlasWidth, atlasHeight_, TextureFormat::Alpha8,
+                                     std::vector<uint8_t>(static_cast<std::size_t>(kAtlasWidth) * atlasHeight_, 0));
   // The atlas is the font's own: it never outlives it.
   atlas_->setSource([this] { return bakeAtlas(); });
   asciiAdvance_.assign(128, kUnset);
@@ -185,23 +186,15 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex, int rimQuarters) {
   y1 += border;
   const int w = x1 - x0, h = y1 - y0;
   const int cellW = w + 2 * kPad, cellH = h + 2 * kPad;
-  if (cellW > kAtlasWidth || cellH > kAtlasHeight) return g;
+  if (cellW > kAtlasWidth || cellH > kAtlasMostHeight) return g;
 
   if (shelfX_ + cellW > kAtlasWidth) {
     shelfY_ += shelfHeight_;
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + cellH > kAtlasHeight) {
-    // Full: start again. Texts bake what they need on their next draw.
-    if (resets_++ == 0) log::warning("Font atlas full; starting it afresh");
-    glyphs_.clear();
-    placed_.clear();
-    std::vector<uint8_t>& pixels = atlas_->editPixels();
-    std::fill(pixels.begin(), pixels.end(), uint8_t{0});
-    atlas_->markDirty();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
-  }
+  if (shelfY_ + cellH > atlasHeight_ && atlasHeight_ < kAtlasMostHeight) growAtlas();
+  if (shelfY_ + cellH > atlasHeight_) restartAtlas();
   const int px = shelfX_ + kPad, py = shelfY_ + kPad;
   const Placed placed{cp, sizeIndex, rimQuarters, px, py};
   std::vector<uint8_t> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -215,18 +208,45 @@ Font::Glyph Font::bake(uint32_t cp, int sizeIndex, int rimQuarters) {
   const float inv = 1.f / bakeSize;
   g.min = {static_cast<float>(x0 - kPad) * inv, static_cast<float>(-(y1 + kPad)) * inv};
   g.max = {static_cast<float>(x1 + kPad) * inv, static_cast<float>(-(y0 - kPad)) * inv};
-  const float aw = static_cast<float>(kAtlasWidth), ah = static_cast<float>(kAtlasHeight);
+  const float aw = static_cast<float>(kAtlasWidth), ah = static_cast<float>(atlasHeight_);
   g.uv = {static_cast<float>(px - kPad) / aw, static_cast<float>(py - kPad) / ah,
           static_cast<float>(px + w + kPad) / aw, static_cast<float>(py + h + kPad) / ah};
   g.visible = true;
   return g;
 }
 
+void Font::growAtlas() {
+  // Twice as tall: every glyph keeps its texels, its texture coordinates halve in v.
+  const int from = atlasHeight_;
+  atlasHeight_ = std::min(from * 2, kAtlasMostHeight);
+  const float squeeze = static_cast<float>(from) / static_cast<float>(atlasHeight_);
+  for (auto& [key, g] : glyphs_) {
+    g.uv.y *= squeeze;
+    g.uv.w *= squeeze;
+  }
+  atlas_->resize(kAtlasWidth, atlasHeight_);
+  ++layoutChanges_;
+  Object::noteWatchedChange();
+}
+
+void Font::restartAtlas() {
+  // Full at its largest: start again. Texts bake what they need when laid out again.
+  if (resets_++ == 0) log::warning("Font atlas full; starting it afresh");
+  glyphs_.clear();
+  placed_.clear();
+  std::vector<uint8_t>& pixels = atlas_->editPixels();
+  std::fill(pixels.begin(), pixels.end(), uint8_t{0});
+  atlas_->markDirty();
+  shelfX_ = shelfY_ = shelfHeight_ = 0;
+  ++layoutChanges_;
+  Object::noteWatchedChange();
+}
+
 Bitmap Font::bakeAtlas() const {
   Bitmap atlas;
   atlas.width = kAtlasWidth;
-  atlas.height = kAtlasHeight;
-  atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);  // one byte a texel
+  atlas.height = atlasHeight_;
+  atlas.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * atlasHeight_, 0);  // one byte a texel
   for (const Placed& p : placed_)
     rasterise(p, atlas.rgba.data() + static_cast<std::size_t>(p.y) * kAtlasWidth + p.x, kAtlasWidth);
   return atlas;

@@ -4,6 +4,8 @@
 // small labels to big titles. Layout metrics are in em units (multiply by the font size).
 // Once the GPU has the atlas its CPU copy goes: a new glyph reaches the GPU as its own rectangle,
 // and a new store or a read gets the atlas baked again from the list of glyphs placed in it.
+// The atlas starts at half its largest height and doubles when full; only a full atlas at its
+// largest starts afresh. Either moves glyphs, so texts are laid out again (layoutChanges()).
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -21,7 +23,8 @@ class Font {
  public:
   static constexpr const char* kDefaultPath = "fonts/Comfortaa-Bold.ttf";
   static constexpr int kAtlasWidth = 2048;
-  static constexpr int kAtlasHeight = 1024;
+  static constexpr int kAtlasStartHeight = 512;
+  static constexpr int kAtlasMostHeight = 1024;
   static constexpr std::array<float, 7> kBakeSizes{16.f, 24.f, 32.f, 48.f, 64.f, 96.f, 128.f};
 
   // Cached per file under the asset root; nullptr (logged once) when missing or not a font.
@@ -54,6 +57,9 @@ class Font {
   Texture& atlas() { return *atlas_; }
   // Times the atlas filled up and was started afresh.
   int atlasResets() const { return resets_; }
+  // Counts, over every font, the times an atlas grew or started afresh: glyphs handed out
+  // before then may have moved.
+  static uint64_t layoutChanges() { return layoutChanges_; }
 
  private:
   struct Impl;
@@ -70,6 +76,8 @@ class Font {
   // `stride` apart; zeroed).
   void rasterise(const Placed& p, uint8_t* out, int stride) const;
   Bitmap bakeAtlas() const;
+  void growAtlas();
+  void restartAtlas();
 
   std::unique_ptr<Impl> impl_;
   float ascent_ = 0.f, descent_ = 0.f, lineGap_ = 0.f;
@@ -80,6 +88,8 @@ class Font {
   mutable std::vector<float> asciiKerning_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   int resets_ = 0;
+  int atlasHeight_ = kAtlasStartHeight;
+  static inline uint64_t layoutChanges_ = 0;
 };
 
 }  // namespace eng

@@ -48,6 +48,16 @@ void Texture::writeRegion(int x, int y, int width, int height, const uint8_t* te
   dirty_ = true;
 }
 
+void Texture::resize(int width, int height) {
+  if (!source_ || painting_ || width <= 0 || height <= 0) return;
+  width_ = width;
+  height_ = height;
+  std::vector<uint8_t>().swap(pixels_);
+  unsent_.clear();
+  letGo_ = true;
+  dirty_ = true;
+}
+
 void Texture::adopt(Bitmap made) const {
   const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * bytesPerTexel();
   if (made.rgba.size() == size) {

@@ -55,6 +55,9 @@ class Texture {
   void markDirty() { dirty_ = true; }
   // From now on the pixels may be let go once uploaded.
   void setSource(Source source) { source_ = std::move(source); }
+  // A new size for a texture with a source: its pixels are made again at that size, the store
+  // gets all of them at the next draw.
+  void resize(int width, int height);
   // Alpha textures: writes `width` x `height` texels (packed) at (x, y), in the held pixels or,
   // once they are let go, into the store at the next draw; the source must make them too from
   // now on.

@@ -7,6 +7,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/group.h"
 #include "platform/ui/rect_node.h"
@@ -139,19 +140,25 @@ void UiSystem::refresh() {
       std::swap(order_[i - 1], order_[i]);
   }
 
-  scratch_.clear();
-  hits_.clear();
-  nodes_.clear();
-  recording_ = true;
-  UiMesh mesh(scratch_, link_);
-  for (Canvas* c : order_) {
-    const UiSpace space = c->space();
-    Frame root;
-    root.toScreen = space.toScreen;
-    root.rect = space.rect;
-    visit(c->gameObject(), root, true, mesh, hits_);
+  // A font atlas that grows or starts afresh during the pass moves glyphs already laid out: the
+  // pass runs again, on the atlas as it now is.
+  for (int pass = 0; pass < 2; ++pass) {
+    const uint64_t fonts = Font::layoutChanges();
+    scratch_.clear();
+    hits_.clear();
+    nodes_.clear();
+    recording_ = true;
+    UiMesh mesh(scratch_, link_);
+    for (Canvas* c : order_) {
+      const UiSpace space = c->space();
+      Frame root;
+      root.toScreen = space.toScreen;
+      root.rect = space.rect;
+      visit(c->gameObject(), root, true, mesh, hits_);
+    }
+    recording_ = false;
+    if (Font::layoutChanges() == fonts) break;
   }
-  recording_ = false;
   if (!sameList(scratch_, list_)) {
     // Swapping the buffers keeps both allocations and list_'s address.
     list_.vertices.swap(scratch_.vertices);

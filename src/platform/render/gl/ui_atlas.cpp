@@ -5,7 +5,13 @@
 
 namespace eng::gl {
 
-UiAtlas::UiAtlas() = default;
+int UiAtlas::pageHeightFor(int screenWidth) {
+  constexpr int kReferenceWidth = 1080, kRows = 64;
+  const int rows = (kPageHeight * std::max(screenWidth, 0) + kReferenceWidth - 1) / kReferenceWidth;
+  return std::clamp((rows + kRows - 1) / kRows * kRows, kLeastPageHeight, kPageHeight);
+}
+
+UiAtlas::UiAtlas(int pageHeight) : packer_(kPageWidth, std::clamp(pageHeight, kLeastPageHeight, kPageHeight)) {}
 
 UiAtlas::~UiAtlas() {
   for (GLuint page : pages_)
@@ -22,7 +28,7 @@ int UiAtlas::add(int width, int height, const uint8_t* rgba) {
   if (!pages_[page]) {
     glGenTextures(1, &pages_[page]);
     glBindTexture(GL_TEXTURE_2D, pages_[page]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, packer_.pageHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -88,7 +94,7 @@ glm::vec4 UiAtlas::uniformColor(int entry) const {
 glm::vec4 UiAtlas::uvTransform(int entry) const {
   if (!live(entry)) return {0.f, 0.f, 1.f, 1.f};
   const Entry& e = entries_[static_cast<std::size_t>(entry)];
-  const float u = 1.f / static_cast<float>(kPageWidth), v = 1.f / static_cast<float>(kPageHeight);
+  const float u = 1.f / static_cast<float>(kPageWidth), v = 1.f / static_cast<float>(packer_.pageHeight());
   return {static_cast<float>(e.place.rect.x + 1) * u, static_cast<float>(e.place.rect.y + 1) * v,
           static_cast<float>(e.width) * u, static_cast<float>(e.height) * v};
 }

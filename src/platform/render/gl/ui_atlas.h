@@ -21,7 +21,14 @@ class UiAtlas {
   static constexpr int kPageHeight = 1024;
   static constexpr int kLargestSide = 256;  // larger pictures keep a texture of their own
 
-  UiAtlas();
+  // Pictures are painted at the share of the interface's 1080-texel reference width the screen
+  // has, so a narrower screen's pictures fill fewer rows: its pages are that much shorter, but
+  // always hold a screen of the largest ones (a shop page of twelve 256-texel icons and their
+  // 128-texel badges takes 646 rows).
+  static constexpr int kLeastPageHeight = 704;
+  static int pageHeightFor(int screenWidth);
+
+  explicit UiAtlas(int pageHeight = kPageHeight);
   ~UiAtlas();
   UiAtlas(const UiAtlas&) = delete;
   UiAtlas& operator=(const UiAtlas&) = delete;
@@ -39,6 +46,8 @@ class UiAtlas {
   glm::vec4 uniformColor(int entry) const;
   // Whether every texel of the picture is fully opaque.
   bool opaque(int entry) const;
+  int pageHeight() const { return packer_.pageHeight(); }
+  int pageCount() const { return static_cast<int>(pages_.size()); }
 
  private:
   struct Entry {
@@ -49,7 +58,7 @@ class UiAtlas {
     bool opaque = false;
     glm::vec4 color{1.f};
   };
-  AtlasPacker packer_{kPageWidth, kPageHeight};
+  AtlasPacker packer_;
   std::vector<GLuint> pages_;
   std::vector<Entry> entries_;
   std::vector<uint8_t> framed_;
