@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "play_field.h"
+#include "support/allocation_count.h"
 
 namespace {
 using namespace testing_play;
@@ -235,6 +236,19 @@ TEST_F(LevelTest, ARecycledLayerWaitsSwitchedOffThenShowsWithItsFruitInPlace) {
   }
   EXPECT_GT(shown, 0);
   EXPECT_EQ(wakes, 1 + shown);  // once each, the layer and its own fruit
+}
+
+TEST_F(LevelTest, ALayersFirstCutMakesNothingOnTheHeap) {
+  HoldNow();
+  ASSERT_GE(level->VisibleLayers().size(), 2u);
+  level->VisibleLayers()[0]->Break();  // the first cut of the level sets up its sound and effects
+  Kelu::Layer* layer = level->VisibleLayers()[1];
+  ASSERT_GT(layer->gameObject().childCount(), 0);
+  allocation_counting::allocations = 0;
+  allocation_counting::counting = true;
+  layer->Break();
+  allocation_counting::counting = false;
+  EXPECT_EQ(allocation_counting::allocations.load(), 0);
 }
 
 TEST(LevelSize, LayerInLevelGrowsTwoPerLevelUpToAHundred) {
