@@ -36,6 +36,11 @@ void Layer::Init(float radius) {
     childs.reserve(RING_ROOM);
     gameObject().reserveChildren(RING_ROOM);
   }
+  if (!flight) {
+    // Made with the copy rather than at its first cut, which comes in a steady frame.
+    flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
+    flight->setEnabled(false);
+  }
   childs.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
   if (trigger) trigger->setRadius(radius);
 

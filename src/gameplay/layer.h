@@ -40,7 +40,7 @@ class Layer : public eng::Component {
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 
  private:
-  FruitFlight* flight = nullptr;  // made at the first burst, on only while its fruit fly
+  FruitFlight* flight = nullptr;  // made at the first Init (or burst), on only while its fruit fly
   int index = 0;
   Kelu::Pipe* pipe = nullptr;
   int numberObjectsPerRound = 18;

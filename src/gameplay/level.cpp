@@ -112,7 +112,9 @@ Layer* Level::SpawnLayer(eng::Object& pipeObject) {
   for (int i = o.childCount(); i-- > 0;) o.child(i)->setParent(pools.park.get(), false);
   o.setParent(&pipeObject, false);
   o.setAsLastSibling();
-  o.setActive(true);
+  // Filled while switched off, so its fruit join without being switched on and off again; the
+  // column shows it when its turn comes.
+  o.setActive(false);
   return layer;
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/render/camera.h"
 #include "platform/physics/colliders.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 #include "play_field.h"
+#include "support/allocation_count.h"
 
 namespace {
 using namespace testing_play;
@@ -184,6 +189,66 @@ TEST_F(LevelTest, LayersAreRecycledOnlyWhenStrictlyAboveTheView) {
   EXPECT_TRUE(level->VisibleLayers().back()->gameObject().activeSelf());
   level->Step();  // the new front is far below: nothing more this frame
   EXPECT_EQ(level->WaitingLayers().size(), waiting - 1);
+}
+
+// Counts the times its object is switched on.
+struct Wakes : eng::Component {
+  int* count = nullptr;
+  void onEnable() override { ++*count; }
+};
+
+TEST_F(LevelTest, ARecycledLayerWaitsSwitchedOffThenShowsWithItsFruitInPlace) {
+  g->SetSpeed(0.f);
+  Kelu::Layer* layer = level->VisibleLayers().front();
+  eng::Object& o = layer->gameObject();
+  // Just above the view: the layer and its fruit go back to their pools.
+  eng::Object* rig = g->cameraObject;
+  const float want = layer->transform().position().y - level->OffsetY() - 0.001f;
+  rig->transform().setPosition(rig->transform().position() +
+                               glm::vec3(0.f, want - g->GetCamera()->transform().position().y, 0.f));
+  level->Step();
+  ASSERT_FALSE(o.activeSelf());
+  int wakes = 0;
+  o.addComponent<Wakes>()->count = &wakes;
+  std::vector<eng::Object*> fruit;
+  for (int i = 0; i < o.childCount(); ++i) {
+    fruit.push_back(o.child(i));
+    o.child(i)->addComponent<Wakes>()->count = &wakes;
+  }
+  ASSERT_FALSE(fruit.empty());
+
+  level->SpawnNextPipe();  // the pools hand back the last copies first: this layer and its fruit
+  ASSERT_EQ(layer->Pipe(), level->Queue().back());
+  ASSERT_EQ(level->WaitingLayers().back()->Pipe(), layer->Pipe());
+  EXPECT_EQ(wakes, 0) << "a waiting layer or its fruit was switched on";
+
+  o.setActive(true);  // its turn in the column
+  int shown = 0;
+  for (int i = 0; i < o.childCount(); ++i) {
+    eng::Object* f = o.child(i);
+    EXPECT_TRUE(f->activeInHierarchy());
+    if (std::find(fruit.begin(), fruit.end(), f) != fruit.end()) ++shown;
+    const eng::Transform& t = f->transform();
+    const glm::mat4 fresh = o.transform().localToWorldMatrix() * glm::translate(glm::mat4(1.f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.f), t.localScale());
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(t.localToWorldMatrix()[c][r], fresh[c][r], 1e-5f);
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(wakes, 1 + shown);  // once each, the layer and its own fruit
+}
+
+TEST_F(LevelTest, ALayersFirstCutMakesNothingOnTheHeap) {
+  HoldNow();
+  ASSERT_GE(level->VisibleLayers().size(), 2u);
+  level->VisibleLayers()[0]->Break();  // the first cut of the level sets up its sound and effects
+  Kelu::Layer* layer = level->VisibleLayers()[1];
+  ASSERT_GT(layer->gameObject().childCount(), 0);
+  allocation_counting::allocations = 0;
+  allocation_counting::counting = true;
+  layer->Break();
+  allocation_counting::counting = false;
+  EXPECT_EQ(allocation_counting::allocations.load(), 0);
 }
 
 TEST(LevelSize, LayerInLevelGrowsTwoPerLevelUpToAHundred) {
