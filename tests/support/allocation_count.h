@@ -3,6 +3,8 @@
 #include <atomic>
 
 namespace allocation_counting {
-inline std::atomic<bool> counting{false};
+// Per thread: only what the counting test's own thread allocates is counted, not what painter or
+// writer threads happen to allocate meanwhile.
+inline thread_local bool counting = false;
 inline std::atomic<long> allocations{0};
 }  // namespace allocation_counting
