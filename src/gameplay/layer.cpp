@@ -36,11 +36,8 @@ void Layer::Init(float radius) {
     childs.reserve(RING_ROOM);
     gameObject().reserveChildren(RING_ROOM);
   }
-  if (!flight) {
-    // Made with the copy rather than at its first cut, which comes in a steady frame.
-    flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
-    flight->setEnabled(false);
-  }
+  // Made with the copy rather than at its first cut, which comes in a steady frame.
+  MakeFlight();
   childs.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
   if (trigger) trigger->setRadius(radius);
 
@@ -88,10 +85,7 @@ void Layer::Break() {
   eng::Random& random = eng::Runtime::current().random();
   const bool flyUp = config && config->ObjectFlyUp;
   if (!flyUp) {
-    if (!flight) {
-      flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
-      flight->setEnabled(false);
-    }
+    MakeFlight();
     flight->Begin();
   }
   for (eng::Transform* fruit : childs) {
@@ -114,6 +108,12 @@ void Layer::Break() {
       flight->Add(*fruit, to, turn, seconds);
     }
   }
+}
+
+void Layer::MakeFlight() {
+  if (flight) return;
+  flight = gameObject().addComponent<FruitFlight>(RING_ROOM);
+  flight->setEnabled(false);
 }
 
 void Layer::Despawn() {

@@ -40,6 +40,8 @@ class Layer : public eng::Component {
   eng::CylinderCollider* trigger = nullptr;  // set by the template
 
  private:
+  void MakeFlight();  // once, switched off
+
   FruitFlight* flight = nullptr;  // made at the first Init (or burst), on only while its fruit fly
   int index = 0;
   Kelu::Pipe* pipe = nullptr;

@@ -208,9 +208,7 @@ void Level::Step() {
   if (!camera) return;
   Layer* front = visibleLayerQueue.front();
   if (front->transform().position().y > camera->transform().position().y + offsetY) {
-    front->Despawn();
-    front->SetInColumn(false);
-    pools.layers.Despawn(front);
+    ReturnLayer(front);
     visibleLayerQueue.pop_front();
     if (!retiring.empty()) ReleaseRetired();
     if (!KeluUtils::IsNullOrEmpty(layerQueue)) {
@@ -246,14 +244,16 @@ void Level::HitLayer(int) {
   }
 }
 
+void Level::ReturnLayer(Layer* layer) {
+  layer->Despawn();
+  layer->SetInColumn(false);
+  pools.layers.Despawn(layer);
+}
+
 void Level::Stow(ColumnStock& stock) {
   if (!poolsReady || !pools.park) return;
   for (const RingQueue<Layer*>* column : {&visibleLayerQueue, &layerQueue})
-    for (Layer* layer : *column) {
-      layer->Despawn();
-      layer->SetInColumn(false);
-      pools.layers.Despawn(layer);
-    }
+    for (Layer* layer : *column) ReturnLayer(layer);
   visibleLayerQueue.clear();
   layerQueue.clear();
   for (Pipe* p : queue) {

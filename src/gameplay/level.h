@@ -65,6 +65,8 @@ class Level : public eng::Component {
   Pipe* TakePipe();
   void Retire(Pipe* p);
   void ReleaseRetired();
+  // Out of the column and back to its pool.
+  void ReturnLayer(Layer* layer);
 
   Pipe* pipe = nullptr;
   RingQueue<Pipe*> queue;
