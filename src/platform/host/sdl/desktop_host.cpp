@@ -10,6 +10,8 @@
 
 #include "platform/base/log.h"
 #include "platform/host/common/engine.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gles_version.h"
 #include "platform/render/screen.h"
 #include "platform/scene/runtime.h"
 
@@ -66,6 +68,33 @@ struct DesktopHost::Impl {
   WindowOptions options;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+
+  // A window with a current GL ES 3 context, X11's GLX or EGL path as asked; on failure nothing
+  // is left open and `why` says what failed.
+  bool openGl(const std::string& title, int w, int h, Uint32 flags, bool egl, std::string& why) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+      why = std::string("SDL_CreateWindow: ") + SDL_GetError();
+      return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      why = std::string("no GL ES 3.0 context: ") + SDL_GetError();
+    } else if (SDL_GL_MakeCurrent(window, context) != 0) {
+      why = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
+    } else if (const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+               !gl::OffersGlEs3(version)) {
+      why = std::string("the context offers ") + (version ? version : "no GL version") + ", not GL ES 3";
+    } else {
+      return true;
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);  // also unloads the GL library, so the next try loads it afresh
+    context = nullptr;
+    window = nullptr;
+    return false;
+  }
   bool sdlStarted = false;
   Renderer* renderer = nullptr;
   FrameRecord* record = nullptr;
@@ -200,8 +229,6 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
     close();
     return false;
   };
-  // GL ES through EGL on X11 too, so the GLES library we link serves the context.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -231,11 +258,14 @@ bool DesktopHost::open(const WindowOptions& options, std::string* whyNot) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!d.window) return fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
-  d.context = SDL_GL_CreateContext(d.window);
-  if (!d.context) return fail(std::string("no GL ES 3.0 context: ") + SDL_GetError());
-  if (SDL_GL_MakeCurrent(d.window, d.context) != 0) return fail(std::string("SDL_GL_MakeCurrent: ") + SDL_GetError());
+  // On X11 a software rasteriser hands a GLX frame to the server through shared memory, but
+  // copies an EGL frame over the socket: several ms a frame at 720x1280. So GLX first (elsewhere
+  // the hint means nothing), EGL where GLX gives no GL ES 3 context the linked library serves.
+  std::string why;
+  if (!d.openGl(options.title, w, h, flags, false, why)) {
+    log::info("Desktop host: " + why + "; trying EGL");
+    if (!d.openGl(options.title, w, h, flags, true, why)) return fail(why);
+  }
   // Uncapped means measured as fast as it goes: vsync would cap it at the display's rate.
   const bool vsync = options.vsync && options.fps != 0;
   if (vsync && SDL_GL_SetSwapInterval(1) != 0) log::warning("Desktop host: no vsync, the frame cap paces frames");
