@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@
 #endif
 
 namespace {
+
+// The run's --touch-script, if it names one; false (with a message) when it cannot be read.
+bool loadTouchScript(const zandor::Options& options, std::optional<eng::TouchScript>& script) {
+  if (options.touchScript.empty()) return true;
+  std::string error;
+  script = eng::TouchScript::load(options.touchScript, &error);
+  if (!script) std::fprintf(stderr, "zandor: %s\n", error.c_str());
+  return script.has_value();
+}
 
 // The outside services the command line chose; the rest are the desktop ones.
 eng::ServicesDef describeServices(const zandor::Options& options) {
@@ -90,6 +100,7 @@ bool writeSummary(const zandor::Options& options, const Kelu::RunResult& r, cons
 // The game in a window: SDL events in, GLES frames out, sound on the default device.
 int runDesktop(const zandor::Options& options) {
   eng::WindowOptions window;
+  if (!loadTouchScript(options, window.script)) return 2;
   for (const auto& [frame, path] : options.screenshots) window.screenshots.push_back({frame + 1, path});
   window.quitAfterScreenshots = !options.screenshots.empty();
   if (options.windowWidth > 0) {
@@ -153,14 +164,7 @@ int main(int argc, char** argv) {
   headless.seed = options.seed;
   headless.screenshots = options.screenshots;
   headless.services = describeServices(options);
-  if (!options.touchScript.empty()) {
-    std::string error;
-    headless.script = eng::TouchScript::load(options.touchScript, &error);
-    if (!headless.script) {
-      std::fprintf(stderr, "zandor: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  if (!loadTouchScript(options, headless.script)) return 2;
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});
   eng::HeadlessHost host(std::move(headless));
   eng::HeadlessReport report;

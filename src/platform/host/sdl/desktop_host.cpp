@@ -106,6 +106,7 @@ struct DesktopHost::Impl {
   double frequency = 1.0;
   Uint64 lastFrame = 0;   // when the previous frame's time was taken
   Uint64 frameStart = 0;  // when this frame's turn began, for pacing
+  long framesPumped = 0;  // the script's frame number
 
   glm::ivec2 drawable() const {
     int w = 0, h = 0;
@@ -331,6 +332,8 @@ void DesktopHost::pump(Runtime& runtime) {
   d.frameStart = SDL_GetPerformanceCounter();
   SDL_Event event;
   while (SDL_PollEvent(&event)) d.handle(event, runtime);
+  if (d.options.script) d.options.script->apply(d.framesPumped, runtime.input());
+  ++d.framesPumped;
   if (!runtime.paused()) return;
   // Nothing runs while paused; wait for the window to come back without spinning.
   while (runtime.paused() && !runtime.quitRequested())

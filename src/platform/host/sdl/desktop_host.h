@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/host/common/frame_loop.h"
 #include "platform/host/common/frame_record.h"
 #include "platform/host/common/host.h"
+#include "platform/host/headless/touch_script.h"
 #include "platform/render/renderer.h"
 
 namespace eng {
@@ -39,6 +41,8 @@ struct WindowOptions {
   std::vector<ScreenshotRequest> screenshots;
   bool quitAfterScreenshots = false;
   std::string screenshotDirectory = ".";  // where F12 saves
+  // Scripted input on top of the real one, by frame (drawable pixels, origin bottom-left).
+  std::optional<TouchScript> script;
 };
 
 // "FRAME:FILE", e.g. "120:home.png"; false for anything else.
