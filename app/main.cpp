@@ -163,6 +163,11 @@ int main(int argc, char** argv) {
   headless.dt = options.dt;
   headless.seed = options.seed;
   headless.screenshots = options.screenshots;
+  headless.drawEveryFrame = options.draw;
+  if (options.draw && options.windowWidth > 0) {
+    headless.width = options.windowWidth;
+    headless.height = options.windowHeight;
+  }
   headless.services = describeServices(options);
   if (!loadTouchScript(options, headless.script)) return 2;
   Kelu::ZandorApp app(Kelu::RunPlan{options.autoplay, options.seed, options.levels, options.developer});

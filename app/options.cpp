@@ -166,6 +166,12 @@ const std::map<std::string, OptionRule>& optionRules() {
           o.developer = true;
           return std::string();
         }}},
+      {"--draw",
+       {false,
+        [](Options& o, const std::string&) {
+          o.draw = true;
+          return std::string();
+        }}},
   };
   return table;
 }
@@ -226,7 +232,9 @@ std::string usage() {
          "  --developer           developer tools: tuning panel, theme editor, frame overlay (in the\n"
          "                        window also Ctrl+Shift+D)\n"
          "  --window WxH          the window's size in pixels, exactly (e.g. 720x1280; default\n"
-         "                        540x960 fitted to the display); headless runs ignore it\n"
+         "                        540x960 fitted to the display); headless, the size --draw draws\n"
+         "  --draw                headless: draw every frame offscreen and count its drawing in the\n"
+         "                        frame times (the same frames on every run of a seed)\n"
          "  --fps N               the window's frame cap, over the game's 60; 0: uncapped, without\n"
          "                        vsync; headless runs ignore it (their frame time is --dt)\n"
          "  --help                this text\n";

@@ -25,6 +25,7 @@ struct Options {
   std::string ads;        // the desktop ad network's behaviour, e.g. "fill", "fail-load"
 
   bool developer = false;  // the developer tools: tuning panel, theme editor, frame overlay
+  bool draw = false;       // --draw: a headless run draws every frame offscreen and times it
   int windowWidth = 0;     // --window WxH: the window's exact size; 0: the default, fitted to the display
   int windowHeight = 0;
   int fps = -1;  // --fps N: the window's frame cap over the game's own; 0: uncapped; -1: the game's

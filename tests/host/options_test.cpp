@@ -16,6 +16,8 @@ TEST(Options, ParsesValuesInBothForms) {
   EXPECT_FALSE(r.options->developer);
   EXPECT_TRUE(zandor::parseOptions({"--developer"}).options->developer);
   EXPECT_FALSE(zandor::parseOptions({"--developer=1"}).options);
+  EXPECT_TRUE(zandor::parseOptions({"--draw"}).options->draw);
+  EXPECT_FALSE(zandor::parseOptions({}).options->draw);
 }
 
 TEST(Options, RejectsUnknownOptionsAndBadValues) {

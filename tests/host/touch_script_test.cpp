@@ -2,6 +2,7 @@
 
 #include "platform/base/input.h"
 #include "platform/host/common/app.h"
+#include "platform/host/egl/offscreen_context.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/headless/touch_script.h"
 #include "platform/scene/object.h"
@@ -89,6 +90,21 @@ TEST(HeadlessHost, RunsFixedStepsReproduciblyAndStopsWhenTheGameIsDone) {
   eng::HeadlessReport shortRun;
   eng::HeadlessHost(options).run(early, &shortRun);
   EXPECT_EQ(shortRun.frames, 5);
+}
+
+TEST(HeadlessHost, DrawsEveryFrameWhenAskedAndTimesTheDrawing) {
+  if (!eng::OffscreenContext::create(8, 8)) GTEST_SKIP() << "no offscreen GL context here";
+  eng::HeadlessOptions options;
+  options.frames = 12;
+  options.width = 64;
+  options.height = 48;
+  options.drawEveryFrame = true;
+  CountingApp app;
+  eng::HeadlessReport report;
+  ASSERT_EQ(eng::HeadlessHost(options).run(app, &report), 0);
+  // Each frame carries the renderer's figures, which only a drawn frame has.
+  EXPECT_EQ(report.record.frameMicros.size(), 12u);
+  EXPECT_EQ(report.record.drawCalls.size(), 12u);
 }
 
 TEST(HeadlessHost, MissingFirstSceneFails) {

@@ -32,15 +32,21 @@ class HeadlessTurns : public Host {
     return options_.dt;
   }
   void present(Engine& engine, long frame) override {
-    report_.record.add(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count(), nullptr);
+    const Renderer* drawn = nullptr;
+    if (options_.drawEveryFrame && engine.render()) {
+      engine.renderer()->finish();
+      drawn = engine.renderer();
+    }
+    report_.record.add(std::chrono::duration<float, std::micro>(Clock::now() - frameStart_).count(),
+                       drawn ? &drawn->stats() : nullptr);
     // A frame here takes microseconds: the painters get a real frame's time back, so the
     // screenshots show the same pictures on every run.
-    if (!options_.screenshots.empty()) PaintJob::waitForPainters();
+    if (!options_.screenshots.empty() || options_.drawEveryFrame) PaintJob::waitForPainters();
     frameIndex_ = frame;
     const long shown = frame - 1;  // screenshots and observers count frames from 0
     for (const auto& [shotFrame, path] : options_.screenshots) {
       if (shotFrame != shown) continue;
-      engine.render();
+      if (!options_.drawEveryFrame) engine.render();
       if (engine.saveScreenshot(path))
         log::info("Screenshot of frame " + std::to_string(shown) + " saved to " + path);
       else
@@ -74,17 +80,17 @@ int HeadlessHost::run(App& app, HeadlessReport* report) {
   struct PaintingOnlyWhenTaken {
     explicit PaintingOnlyWhenTaken(bool on) { PaintJob::setPaintOnlyWhenTaken(on); }
     ~PaintingOnlyWhenTaken() { PaintJob::setPaintOnlyWhenTaken(false); }
-  } painting(options_.screenshots.empty());
+  } painting(options_.screenshots.empty() && !options_.drawEveryFrame);
   FrameLoop loop(app, std::move(loopOptions));
   std::unique_ptr<OffscreenContext> context;
-  if (!options_.screenshots.empty()) {
+  if (!options_.screenshots.empty() || options_.drawEveryFrame) {
     std::string why;
     context = OffscreenContext::create(options_.width, options_.height, &why);
     std::unique_ptr<Renderer> renderer;
     if (context)
       renderer = Renderer::create(RenderTarget{context->framebuffer(), options_.width, options_.height}, {}, &why);
     if (!renderer) {
-      log::error("Screenshots need an offscreen GL context, and none could be made: " + why);
+      log::error("Drawing headless needs an offscreen GL context, and none could be made: " + why);
       return 3;
     }
     loop.engine()->attachRenderer(std::move(renderer), false);

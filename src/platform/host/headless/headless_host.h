@@ -26,14 +26,17 @@ struct HeadlessOptions {
   int height = 960;
   std::optional<TouchScript> script;
   ServicesDef services;  // the outside services the run's engine is made with
-  // Frames to draw offscreen and save as PNG; the host draws nothing else.
+  // Frames to draw offscreen and save as PNG; the host draws nothing else unless drawEveryFrame.
   std::vector<std::pair<long, std::string>> screenshots;
+  // Draws every frame offscreen, waiting for the GPU, inside the frame's measured time: the
+  // same frames on every run, for comparing what drawing costs.
+  bool drawEveryFrame = false;
 };
 
 struct HeadlessReport {
   long frames = 0;
   double wallSeconds = 0.0;
-  FrameRecord record;  // the game's own CPU time per frame; nothing is drawn
+  FrameRecord record;  // the game's own CPU time per frame (with its drawing if drawEveryFrame)
   double medianFrameMicros() const { return record.frameMicrosAt(0.5); }
   double p95FrameMicros() const { return record.frameMicrosAt(0.95); }
 };
