@@ -29,6 +29,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/complete/backdrop_dim.h"
 #include "screens/complete/mini_xpromo_view.h"
 #include "screens/complete/ui_complete.h"
 #include "screens/rays.h"
@@ -397,8 +398,10 @@ void BuildCompleteScene(eng::Scene&) {
   // A fresh screen for every won level: nothing of the last showing is reset.
   screen->aliveAfterClose = false;
 
-  eng::UiImage* dim = ui::MakeImage(root, "Background", ui::White(), kDim, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
-  dim->rectNode().stretch();
+  eng::Object* back = ui::MakeNode(root, "Background", ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
+  eng::RectNode::of(*back).stretch();
+  auto* dim = back->addComponent<BackdropDim>();
+  dim->setColor(kDim);
   screen->background = dim;
   root->addComponent<PlayLabelsAside>();
 
@@ -426,6 +429,11 @@ void BuildCompleteScene(eng::Scene&) {
   screen->miniXPromoView = BuildPromoTile(page);
 
   screen->unlockPage = BuildUnlockPage(root);
+  // The crate's back is opaque but for its rounded rim.
+  auto* hole = root->addComponent<DimUnderBox>();
+  hole->dim = dim;
+  hole->box = screen->box;
+  hole->opaqueShare = 0.88f;
   root->setActive(true);
 }
 
