@@ -10,8 +10,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 #include "screen_fixture.h"
 #include "screens/complete/complete_scene_builder.h"
+#include "support/covered_pixels.h"
 
 namespace screentest {
 namespace {
@@ -454,11 +456,51 @@ TEST_F(CompleteTest, PicturesPaintedAheadAreTheOnesTheScreenShows) {
   ASSERT_NE(s, nullptr);
   std::vector<eng::UiImage*> images;
   s->gameObject().getComponentsInChildren<eng::UiImage>(images, true);
+  // The crate's front shows in strips of its picture.
   std::map<std::string, const eng::Sprite*> shown;
   for (const auto& [path, sprite] : ahead)
     for (eng::UiImage* image : images)
-      if (image->sprite().get() == sprite) shown[path] = sprite;
+      if (image->sprite() && &image->sprite()->texture() == &sprite->texture()) shown[path] = sprite;
   EXPECT_EQ(shown, ahead);
+}
+
+// A software rasteriser shades every pixel of every layer: with the box in, the screen's layers
+// (the dim over the whole window among them) cover under 1.65 windows.
+TEST_F(CompleteTest, TheOpenedBoxCoversUnderFiveThirdsOfTheWindowInPixels) {
+  UIComplete* s = Win(50, {{"apple", 40}, {"orange", 45}});
+  ASSERT_NE(s, nullptr);
+  RunUntil(opened + 1.0);
+  ASSERT_TRUE(Shown(s->box.get()));
+  const double covered = CoveredPixels(world.engine().ui().drawList()) / (1080.0 * 1920.0);
+  EXPECT_LT(covered, 1.65) << covered << " windows";
+}
+
+// The dim leaves out the crate back's opaque middle while the box stands fully in, and only then:
+// coming in, scaled or faded, the box lets the play field show through around its rim.
+TEST_F(CompleteTest, TheDimHasAHoleUnderTheCrateOnlyWhileTheBoxStandsFullyIn) {
+  UIComplete* s = Win(50, {});
+  ASSERT_NE(s, nullptr);
+  Frame();
+  EXPECT_FALSE(s->background->hasHole()) << "the box is coming in";
+  RunUntil(opened + 1.0);
+  ASSERT_TRUE(s->background->hasHole());
+  const eng::UiRect hole = s->background->hole();
+  const glm::vec2 box = s->box->transform().position() - s->background->transform().position();
+  EXPECT_NEAR(hole.center().x, box.x, 0.5f);
+  EXPECT_NEAR(hole.center().y, box.y, 0.5f);
+  const float side = s->box->gameObject().getComponent<eng::RectNode>()->sizeDelta().x;
+  EXPECT_NEAR(hole.size.x, 0.88f * side, 0.5f);
+  EXPECT_NEAR(hole.size.y, 0.88f * side, 0.5f);
+
+  s->box->setAlpha(0.9f);
+  Frame();
+  EXPECT_FALSE(s->background->hasHole()) << "faded";
+  s->box->setAlpha(1.f);
+  Frame();
+  EXPECT_TRUE(s->background->hasHole());
+  s->Sell();  // the box shrinks away
+  Frame();
+  EXPECT_FALSE(s->background->hasHole()) << "shrinking";
 }
 
 // On a 720-wide window the crate is painted at the 440 pixels it covers there, not at the 512

@@ -6,7 +6,17 @@
 namespace hometest {
 namespace {
 
-const char* const kPictures[] = {"button", "shine", "badge", "gear", "cart", "bag", "star", "social"};
+const char* const kPictures[] = {"badge",
+                                 "SlicerShopButton-face",
+                                 "SlicerShopButton-icon",
+                                 "FruitShopButton-face",
+                                 "FruitShopButton-icon",
+                                 "SettingsButton-face",
+                                 "SettingsButton-icon",
+                                 "RateButton-face",
+                                 "RateButton-icon",
+                                 "SocialButton-face",
+                                 "SocialButton-icon"};
 
 class HomePicturesTest : public HomeTest {
  public:

@@ -29,6 +29,7 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
+#include "screens/complete/backdrop_dim.h"
 #include "screens/complete/mini_xpromo_view.h"
 #include "screens/complete/ui_complete.h"
 #include "screens/rays.h"
@@ -171,6 +172,44 @@ eng::UiImage* Decoration(eng::UiImage* image) {
   return image;
 }
 
+// The crate's front is see-through but for its posts, rails and shelf lips: it is drawn as strips
+// of its picture that hold all of them and little else, rows of the rails and lips and the posts
+// between them, so the fruit under it do not pay for a second layer of texels over the whole box.
+// The strips meet without overlapping, each showing the picture exactly where the whole of it would.
+struct Strip {
+  float x0, y0, x1, y1;  // the picture's unit space, y down
+};
+constexpr float kPosts[2][2] = {{0.025f, 0.125f}, {0.875f, 0.975f}};
+constexpr std::array<Strip, 4> kRails = {{{0.015f, 0.025f, 0.985f, 0.115f},
+                                          {0.025f, kShelfTop[0] - 0.027f, 0.975f, kShelfTop[0] + 0.065f},
+                                          {0.025f, kShelfTop[1] - 0.027f, 0.975f, kShelfTop[1] + 0.065f},
+                                          {0.025f, kShelfTop[2] - 0.027f, 0.975f, 0.98f}}};
+
+void CrateFront(eng::Object* boxNode, const std::shared_ptr<eng::Sprite>& picture) {
+  eng::Object* front = ui::MakeNode(boxNode, "CrateFront", ui::kCenter, {0.f, 0.f}, {kCrateSize, kCrateSize});
+  const int texels = picture->width();
+  const float t = static_cast<float>(texels);
+  int made = 0;
+  auto strip = [&](float x0, float y0, float x1, float y1) {
+    // Whole texels, so neighbours share their edge.
+    const int tx0 = static_cast<int>(std::lround(x0 * t)), ty0 = static_cast<int>(std::lround(y0 * t));
+    const int tx1 = static_cast<int>(std::lround(x1 * t)), ty1 = static_cast<int>(std::lround(y1 * t));
+    if (tx1 <= tx0 || ty1 <= ty0) return;
+    auto part = std::make_shared<eng::Sprite>(picture->sharedTexture(), glm::ivec4(tx0, ty0, tx1 - tx0, ty1 - ty0));
+    const vec2 lo = vec2(static_cast<float>(tx0), static_cast<float>(ty0)) / t;
+    const vec2 hi = vec2(static_cast<float>(tx1), static_cast<float>(ty1)) / t;
+    const vec2 centre{((lo.x + hi.x) * 0.5f - 0.5f) * kCrateSize, (0.5f - (lo.y + hi.y) * 0.5f) * kCrateSize};
+    Decoration(ui::MakeImage(front, "Strip" + std::to_string(made++), std::move(part), ui::kWhite, ui::kCenter, centre,
+                             (hi - lo) * kCrateSize));
+  };
+  for (std::size_t i = 0; i < kRails.size(); ++i) {
+    const Strip& rail = kRails[i];
+    strip(rail.x0, rail.y0, rail.x1, rail.y1);
+    if (i + 1 < kRails.size())
+      for (const auto& post : kPosts) strip(post[0], rail.y1, post[1], kRails[i + 1].y0);
+  }
+}
+
 eng::UiImage* Fruit(eng::Object* parent, const std::string& name, vec2 at, float size) {
   eng::UiImage* image = Decoration(ui::MakeImage(parent, name, nullptr, ui::kWhite, ui::kCenter, at, {size, size}));
   image->setPreserveAspect(true);
@@ -257,8 +296,7 @@ void BuildBox(eng::Object* panel, UIComplete& screen) {
     for (int i = 0; i < COMPLETE_BOX_CELLS; ++i)
       rows[shelf]->emplace_back(
           Fruit(boxNode, "Cell" + std::to_string(shelf) + std::to_string(i), CellCentre(shelf, i), kCellSize));
-  Decoration(ui::MakeImage(boxNode, "CrateFront", LargeSprite(1), ui::kWhite, ui::kCenter, {0.f, 0.f},
-                           {kCrateSize, kCrateSize}));
+  CrateFront(boxNode, LargeSprite(1));
 
   // The side fruits start beside the crate and drop into its middle.
   for (int i = 0; i < COMPLETE_SIDE_FRUITS; ++i) {
@@ -360,8 +398,10 @@ void BuildCompleteScene(eng::Scene&) {
   // A fresh screen for every won level: nothing of the last showing is reset.
   screen->aliveAfterClose = false;
 
-  eng::UiImage* dim = ui::MakeImage(root, "Background", ui::White(), kDim, ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
-  dim->rectNode().stretch();
+  eng::Object* back = ui::MakeNode(root, "Background", ui::kCenter, {0.f, 0.f}, {0.f, 0.f});
+  eng::RectNode::of(*back).stretch();
+  auto* dim = back->addComponent<BackdropDim>();
+  dim->setColor(kDim);
   screen->background = dim;
   root->addComponent<PlayLabelsAside>();
 
@@ -389,6 +429,11 @@ void BuildCompleteScene(eng::Scene&) {
   screen->miniXPromoView = BuildPromoTile(page);
 
   screen->unlockPage = BuildUnlockPage(root);
+  // The crate's back is opaque but for its rounded rim.
+  auto* hole = root->addComponent<DimUnderBox>();
+  hole->dim = dim;
+  hole->box = screen->box;
+  hole->opaqueShare = 0.88f;
   root->setActive(true);
 }
 

@@ -50,7 +50,7 @@ eng::Tween ScaleTo(eng::Component* c, float to, float duration, eng::Ease ease) 
   return eng::Tweens::scale(c->transform(), to, duration).setEase(ease);
 }
 
-eng::Tween Fade(eng::UiImage* image, float to, float duration) {
+eng::Tween Fade(eng::Graphic* image, float to, float duration) {
   if (!image) return {};
   return eng::Tweens::fade(*image, to, duration);
 }

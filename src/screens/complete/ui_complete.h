@@ -19,6 +19,7 @@
 #include "data/coin_ledger.h"
 #include "platform/scene/component.h"
 #include "platform/scene/entity.h"
+#include "screens/complete/backdrop_dim.h"
 #include "screens/complete/mini_xpromo_view.h"
 #include "screens/scene.h"
 #include "services/ads.h"
@@ -103,7 +104,7 @@ class UIComplete : public Scene {
   std::vector<eng::Ref<eng::UiImage>> left, right;
   std::vector<eng::Ref<eng::UiImage>> top, mid, bot;
   eng::Ref<eng::Button> sellButton, nextButton, x3Button;
-  eng::Ref<eng::UiImage> background;
+  eng::Ref<BackdropDim> background;
   eng::Ref<eng::Text> scoreText, bestText;
   eng::Ref<eng::Group> box;
   eng::Ref<eng::RectNode> coinGroup;

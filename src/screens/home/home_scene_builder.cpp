@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/group.h"
+#include "platform/ui/picture_size.h"
 #include "platform/ui/raster.h"
 #include "platform/ui/rect_node.h"
 #include "platform/ui/sprite.h"
@@ -95,12 +96,12 @@ vec2 Turn(vec2 p, vec2 pivot, float radians) {
   return pivot + vec2(c * q.x - s * q.y, s * q.x + c * q.y);
 }
 
-void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
-  const float n = static_cast<float>(b.width);
+// Paints `shape`, whose unit square spans `side` pixels from `origin`, over the bitmap.
+void FillAt(eng::Bitmap& b, const Sdf& shape, vec4 color, vec2 origin, float side) {
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) {
-      const vec2 unit{(static_cast<float>(x) + 0.5f) / n, (static_cast<float>(y) + 0.5f) / n};
-      const float coverage = std::clamp(0.5f - shape(unit) * n, 0.f, 1.f);
+      const vec2 unit = (vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f - origin) / side;
+      const float coverage = std::clamp(0.5f - shape(unit) * side, 0.f, 1.f);
       if (coverage > 0.f) eng::raster::blend(b, x, y, color, coverage);
     }
 }
@@ -108,100 +109,140 @@ void Fill(eng::Bitmap& b, const Sdf& shape, vec4 color) {
 // A `size` x `size` picture painted beside the game while the scene builds (about 20 ms of
 // painting in all here, on one core; the screen's first frame waits only for what is left);
 // the drawing is kept to paint it again if its pixels are needed after the upload.
-std::shared_ptr<eng::Sprite> Cached(const std::string& name, int size, std::function<eng::Bitmap()> draw) {
+std::shared_ptr<eng::Sprite> Cached(const std::string& name, int width, int height, std::function<eng::Bitmap()> draw) {
   return eng::Sprite::cached("Generated/home-" + name,
-                             [&] { return eng::Sprite::paintedAhead(size, size, std::move(draw)); });
+                             [&] { return eng::Sprite::paintedAhead(width, height, std::move(draw)); });
 }
 
-constexpr int kIconSize = 128;
-constexpr vec4 kIconInk{1.f, 1.f, 1.f, 1.f};
+std::shared_ptr<eng::Sprite> Cached(const std::string& name, int size, std::function<eng::Bitmap()> draw) {
+  return Cached(name, size, size, std::move(draw));
+}
 
-std::shared_ptr<eng::Sprite> Icon(const std::string& name, Sdf shape) {
-  return Cached(name, kIconSize, [shape = std::move(shape)] {
-    eng::Bitmap b(kIconSize, kIconSize);
-    Fill(b, shape, kIconInk);
+float Gear(vec2 p) {
+  const vec2 c{0.5f, 0.5f};
+  float d = Circle(p, c, 0.27f);
+  for (int i = 0; i < 8; ++i) {
+    const vec2 q = Turn(p, c, static_cast<float>(i) * 0.785398f);
+    d = std::min(d, Box(q, {0.5f, 0.17f}, {0.075f, 0.09f}, 0.03f));
+  }
+  return std::max(d, -Circle(p, c, 0.11f));
+}
+
+float Cart(vec2 p) {
+  float d = Polyline(p, {{0.12f, 0.24f}, {0.24f, 0.24f}, {0.35f, 0.66f}, {0.78f, 0.66f}}, 0.075f);
+  d = std::min(d, Polygon(p, {{0.26f, 0.33f}, {0.86f, 0.33f}, {0.78f, 0.58f}, {0.33f, 0.58f}}) - 0.02f);
+  d = std::min(d, Circle(p, {0.4f, 0.8f}, 0.07f));
+  d = std::min(d, Circle(p, {0.72f, 0.8f}, 0.07f));
+  // Slats in the basket.
+  d = std::max(d, -Segment(p, {0.47f, 0.38f}, {0.47f, 0.53f}, 0.035f));
+  d = std::max(d, -Segment(p, {0.62f, 0.38f}, {0.62f, 0.53f}, 0.035f));
+  return d;
+}
+
+float Bag(vec2 p) {
+  float d = Box(p, {0.5f, 0.61f}, {0.28f, 0.24f}, 0.06f);
+  const float handle = std::abs(Circle(p, {0.5f, 0.37f}, 0.13f)) - 0.035f;
+  d = std::min(d, std::max(handle, p.y - 0.38f));
+  // An apple cut out of the bag's front.
+  const float apple =
+      std::min({Circle(p, {0.445f, 0.67f}, 0.095f), Circle(p, {0.555f, 0.67f}, 0.095f),
+                Segment(p, {0.5f, 0.6f}, {0.505f, 0.52f}, 0.035f), Segment(p, {0.535f, 0.53f}, {0.6f, 0.49f}, 0.055f)});
+  return std::max(d, -apple);
+}
+
+float Star(vec2 p) {
+  std::vector<vec2> points;
+  for (int i = 0; i < 10; ++i) {
+    const float a = static_cast<float>(i) * 0.628319f;
+    const float r = i % 2 == 0 ? 0.39f : 0.165f;
+    points.push_back({0.5f + r * std::sin(a), 0.54f - r * std::cos(a)});
+  }
+  return Polygon(p, points) - 0.02f;
+}
+
+float Social(vec2 p) {
+  const float stem =
+      Polyline(p, {{0.55f, 0.86f}, {0.55f, 0.42f}, {0.565f, 0.31f}, {0.62f, 0.24f}, {0.72f, 0.22f}}, 0.13f);
+  return std::min(stem, Segment(p, {0.41f, 0.5f}, {0.69f, 0.5f}, 0.12f));
+}
+
+// ---- Round buttons ------------------------------------------------------------------------------
+// A round button is drawn as two pictures painted in its colour at its size: the face with its
+// drop shadow and shine, and the icon with its shadow. Drawn as five layers (shadow, face, shine,
+// icon shadow, icon) the five buttons cost a software rasteriser twice the pixels.
+
+struct RoundButtonArt {
+  const char* name;
+  vec4 color;
+  float (*icon)(vec2);
+  float diameter;  // canvas units
+};
+
+constexpr float kShop = 220.f;
+constexpr float kSmall = 140.f;
+constexpr RoundButtonArt kSlicerShopArt{"SlicerShopButton", kSlicerShop, Cart, kShop};
+constexpr RoundButtonArt kFruitShopArt{"FruitShopButton", kFruitShop, Bag, kShop};
+constexpr RoundButtonArt kSettingsArt{"SettingsButton", kSettings, Gear, kSmall};
+constexpr RoundButtonArt kRateArt{"RateButton", kRate, Star, kSmall};
+constexpr RoundButtonArt kSocialArt{"SocialButton", kSocial, Social, kSmall};
+constexpr const RoundButtonArt* kRoundButtons[] = {&kSlicerShopArt, &kFruitShopArt, &kSettingsArt, &kRateArt,
+                                                   &kSocialArt};
+
+// The face picture spans this much of the diameter, so that the shadow under it fits; the face's
+// middle is the picture's.
+constexpr float kFaceSpan = 1.1f;
+// The icon's picture: its width and height in diameters, and how far its middle sits above the
+// face's. The icon is at its top, its shadow at its bottom.
+constexpr float kIconWidth = 0.62f;
+constexpr float kIconHeight = 0.66f;
+constexpr float kIconRise = 0.03f;
+
+// The face: a darker rim below, light from above, the button's colour; the shadow under it and a
+// soft highlight over its upper half.
+std::shared_ptr<eng::Sprite> FaceSprite(const RoundButtonArt& art) {
+  const int size = eng::pictureTexels(static_cast<int>(std::lround(art.diameter * kFaceSpan)));
+  return Cached(std::string(art.name) + "-face", size, [art, size] {
+    const float u = static_cast<float>(size) / kFaceSpan;  // texels per diameter
+    const float margin = (kFaceSpan - 1.f) * 0.5f;         // diameters from the edge to the face
+    eng::Bitmap b(size, size);
+    FillAt(
+        b,
+        [margin](vec2 p) {
+          return Circle(p, {0.5f + margin, 0.57f + margin}, 0.48f);
+        },
+        kDrop, vec2(0.f), u);
+    // The face is painted on its own square of the diameter, as a picture of its own would be.
+    const int n = static_cast<int>(std::lround(u));
+    const float k = static_cast<float>(n) / 192.f;
+    eng::Bitmap face(n, n);
+    eng::raster::fillCircle(face, vec2(96.f, 101.f) * k, 90.f * k, {0.68f, 0.68f, 0.7f, 1.f});
+    eng::raster::fillCircle(face, vec2(96.f, 91.f) * k, 85.f * k, {1.f, 1.f, 1.f, 1.f});
+    eng::raster::tintVertical(face, {1.f, 1.f, 1.f, 1.f}, {0.84f, 0.84f, 0.86f, 1.f});
+    const int at = (size - n) / 2;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const vec4 c = face.pixel(x, y);
+        if (c.a > 0.f) eng::raster::blend(b, at + x, at + y, vec4(glm::vec3(c) * glm::vec3(art.color), c.a), 1.f);
+      }
+    // The highlight's square is 0.92 of the face, raised by 0.04.
+    FillAt(
+        b,
+        [](vec2 p) {
+          return Circle(vec2(p.x, 0.5f + (p.y - 0.5f) * 2.2f), {0.5f, 0.12f}, 0.26f) * 0.5f;
+        },
+        {1.f, 1.f, 1.f, 0.22f}, vec2(margin + 0.04f, margin) * u, 0.92f * u);
     return b;
   });
 }
 
-std::shared_ptr<eng::Sprite> GearIcon() {
-  return Icon("gear", [](vec2 p) {
-    const vec2 c{0.5f, 0.5f};
-    float d = Circle(p, c, 0.27f);
-    for (int i = 0; i < 8; ++i) {
-      const vec2 q = Turn(p, c, static_cast<float>(i) * 0.785398f);
-      d = std::min(d, Box(q, {0.5f, 0.17f}, {0.075f, 0.09f}, 0.03f));
-    }
-    return std::max(d, -Circle(p, c, 0.11f));
-  });
-}
-
-std::shared_ptr<eng::Sprite> CartIcon() {
-  return Icon("cart", [](vec2 p) {
-    float d = Polyline(p, {{0.12f, 0.24f}, {0.24f, 0.24f}, {0.35f, 0.66f}, {0.78f, 0.66f}}, 0.075f);
-    d = std::min(d, Polygon(p, {{0.26f, 0.33f}, {0.86f, 0.33f}, {0.78f, 0.58f}, {0.33f, 0.58f}}) - 0.02f);
-    d = std::min(d, Circle(p, {0.4f, 0.8f}, 0.07f));
-    d = std::min(d, Circle(p, {0.72f, 0.8f}, 0.07f));
-    // Slats in the basket.
-    d = std::max(d, -Segment(p, {0.47f, 0.38f}, {0.47f, 0.53f}, 0.035f));
-    d = std::max(d, -Segment(p, {0.62f, 0.38f}, {0.62f, 0.53f}, 0.035f));
-    return d;
-  });
-}
-
-std::shared_ptr<eng::Sprite> BagIcon() {
-  return Icon("bag", [](vec2 p) {
-    float d = Box(p, {0.5f, 0.61f}, {0.28f, 0.24f}, 0.06f);
-    const float handle = std::abs(Circle(p, {0.5f, 0.37f}, 0.13f)) - 0.035f;
-    d = std::min(d, std::max(handle, p.y - 0.38f));
-    // An apple cut out of the bag's front.
-    const float apple = std::min({Circle(p, {0.445f, 0.67f}, 0.095f), Circle(p, {0.555f, 0.67f}, 0.095f),
-                                  Segment(p, {0.5f, 0.6f}, {0.505f, 0.52f}, 0.035f),
-                                  Segment(p, {0.535f, 0.53f}, {0.6f, 0.49f}, 0.055f)});
-    return std::max(d, -apple);
-  });
-}
-
-std::shared_ptr<eng::Sprite> StarIcon() {
-  return Icon("star", [](vec2 p) {
-    std::vector<vec2> points;
-    for (int i = 0; i < 10; ++i) {
-      const float a = static_cast<float>(i) * 0.628319f;
-      const float r = i % 2 == 0 ? 0.39f : 0.165f;
-      points.push_back({0.5f + r * std::sin(a), 0.54f - r * std::cos(a)});
-    }
-    return Polygon(p, points) - 0.02f;
-  });
-}
-
-std::shared_ptr<eng::Sprite> SocialIcon() {
-  return Icon("social", [](vec2 p) {
-    const float stem =
-        Polyline(p, {{0.55f, 0.86f}, {0.55f, 0.42f}, {0.565f, 0.31f}, {0.62f, 0.24f}, {0.72f, 0.22f}}, 0.13f);
-    return std::min(stem, Segment(p, {0.41f, 0.5f}, {0.69f, 0.5f}, 0.12f));
-  });
-}
-
-// A round button face with a darker rim below and light from above; white, tinted by the image.
-std::shared_ptr<eng::Sprite> ButtonFace() {
-  return Cached("button", 192, [] {
-    eng::Bitmap b(192, 192);
-    eng::raster::fillCircle(b, {96.f, 101.f}, 90.f, {0.68f, 0.68f, 0.7f, 1.f});
-    eng::raster::fillCircle(b, {96.f, 91.f}, 85.f, {1.f, 1.f, 1.f, 1.f});
-    eng::raster::tintVertical(b, {1.f, 1.f, 1.f, 1.f}, {0.84f, 0.84f, 0.86f, 1.f});
-    return b;
-  });
-}
-
-// A soft highlight laid over a button's upper half.
-std::shared_ptr<eng::Sprite> Shine() {
-  return Cached("shine", 128, [] {
-    eng::Bitmap b(128, 128);
-    Fill(b,
-         [](vec2 p) {
-           return Circle(vec2(p.x, 0.5f + (p.y - 0.5f) * 2.2f), {0.5f, 0.12f}, 0.26f) * 0.5f;
-         },
-         {1.f, 1.f, 1.f, 0.22f});
+std::shared_ptr<eng::Sprite> IconSprite(const RoundButtonArt& art) {
+  const int width = eng::pictureTexels(static_cast<int>(std::lround(art.diameter * kIconWidth)));
+  const int height = static_cast<int>(std::lround(static_cast<float>(width) * kIconHeight / kIconWidth));
+  return Cached(std::string(art.name) + "-icon", width, height, [art, width, height] {
+    eng::Bitmap b(width, height);
+    const float w = static_cast<float>(width);
+    FillAt(b, art.icon, kIconShadow, {0.f, static_cast<float>(height) - w}, w);
+    FillAt(b, art.icon, {1.f, 1.f, 1.f, 1.f}, vec2(0.f), w);
     return b;
   });
 }
@@ -264,21 +305,21 @@ struct RoundButton {
   eng::Object* node;
 };
 
-RoundButton MakeRoundButton(eng::Object* parent, const std::string& name, vec4 color, std::shared_ptr<eng::Sprite> icon,
-                            vec2 anchor, vec2 position, float diameter, std::function<void()> onClick) {
-  const vec2 size{diameter, diameter};
-  Decoration(ui::MakeImage(parent, name + "Shadow", ui::Disc(), kDrop, anchor, position + vec2(0.f, -diameter * 0.07f),
-                           size * 0.96f));
-  eng::UiImage* face = ui::MakeImage(parent, name, ButtonFace(), color, anchor, position, size);
-  eng::Object* node = &face->gameObject();
+// The button's own image only takes the touches: see-through, it is never drawn.
+RoundButton MakeRoundButton(eng::Object* parent, const RoundButtonArt& art, vec2 anchor, vec2 position,
+                            std::function<void()> onClick) {
+  const float d = art.diameter;
+  eng::UiImage* hit = ui::MakeImage(parent, art.name, nullptr, {1.f, 1.f, 1.f, 0.f}, anchor, position, {d, d});
+  eng::Object* node = &hit->gameObject();
+  eng::UiImage* face = Decoration(
+      ui::MakeImage(node, "Face", FaceSprite(art), ui::kWhite, ui::kCenter, {0.f, 0.f}, vec2(d * kFaceSpan)));
   auto* button = node->addComponent<eng::Button>();
+  button->setTargetGraphic(face);
   button->setColors(ui::kWhite, {0.85f, 0.85f, 0.85f, 1.f}, {0.7f, 0.7f, 0.7f, 0.6f});
   button->setPressedScale(0.92f);
   if (onClick) button->onClick.add(std::move(onClick));
-  Decoration(ui::MakeImage(node, "Shine", Shine(), ui::kWhite, ui::kCenter, {0.f, diameter * 0.04f}, size * 0.92f));
-  const vec2 iconSize = size * 0.62f;
-  Decoration(ui::MakeImage(node, "IconShadow", icon, kIconShadow, ui::kCenter, {0.f, diameter * 0.01f}, iconSize));
-  Decoration(ui::MakeImage(node, "Icon", icon, ui::kWhite, ui::kCenter, {0.f, diameter * 0.05f}, iconSize));
+  Decoration(ui::MakeImage(node, "Icon", IconSprite(art), ui::kWhite, ui::kCenter, {0.f, d * kIconRise},
+                           vec2(kIconWidth, kIconHeight) * d));
   return {button, node};
 }
 
@@ -326,7 +367,11 @@ eng::Object* BuildFruitStage(eng::Object* root, const HomeFruitDecor& decor) {
 }  // namespace
 
 void PaintHomePicturesAhead() {
-  for (auto picture : {GearIcon, CartIcon, BagIcon, StarIcon, SocialIcon, ButtonFace, Shine, BadgeSprite}) picture();
+  for (const RoundButtonArt* art : kRoundButtons) {
+    FaceSprite(*art);
+    IconSprite(*art);
+  }
+  BadgeSprite();
 }
 
 void BuildHomeScene(eng::Scene&) {
@@ -355,24 +400,20 @@ void BuildHomeScene(eng::Scene&) {
   hint.face->setShadow({0.f, -12.f}, kDrop);
 
   // The two shops at the bottom, with their badges and labels.
-  constexpr float kShop = 220.f;
-  RoundButton slicer = MakeRoundButton(content, "SlicerShopButton", kSlicerShop, CartIcon(), ui::kBottom,
-                                       {-210.f, 250.f}, kShop, [home] { home->SlicerShop(); });
-  RoundButton fruit = MakeRoundButton(content, "FruitShopButton", kFruitShop, BagIcon(), ui::kBottom, {210.f, 250.f},
-                                      kShop, [home] { home->FruitShop(); });
+  RoundButton slicer =
+      MakeRoundButton(content, kSlicerShopArt, ui::kBottom, {-210.f, 250.f}, [home] { home->SlicerShop(); });
+  RoundButton fruit =
+      MakeRoundButton(content, kFruitShopArt, ui::kBottom, {210.f, 250.f}, [home] { home->FruitShop(); });
   ui::MakeText(content, "SlicerShopLabel", "SLICERS", 50.f, ui::kWhite, ui::kBottom, {-210.f, 100.f}, {320.f, 70.f});
   ui::MakeText(content, "FruitShopLabel", "FRUITS", 50.f, ui::kWhite, ui::kBottom, {210.f, 100.f}, {320.f, 70.f});
   Badge slicerBadge = MakeBadge(slicer.node, kShop);
   Badge fruitBadge = MakeBadge(fruit.node, kShop);
 
   // Settings, rating and the social page down the right edge, clear of the column.
-  constexpr float kSmall = 140.f;
   const vec2 right{1.f, 0.5f};
-  MakeRoundButton(content, "SettingsButton", kSettings, GearIcon(), right, {-110.f, 130.f}, kSmall,
-                  [home] { home->Settings(); });
-  MakeRoundButton(content, "RateButton", kRate, StarIcon(), right, {-110.f, -45.f}, kSmall, [home] { home->Rate(); });
-  MakeRoundButton(content, "SocialButton", kSocial, SocialIcon(), right, {-110.f, -220.f}, kSmall,
-                  [home] { home->FB(); });
+  MakeRoundButton(content, kSettingsArt, right, {-110.f, 130.f}, [home] { home->Settings(); });
+  MakeRoundButton(content, kRateArt, right, {-110.f, -45.f}, [home] { home->Rate(); });
+  MakeRoundButton(content, kSocialArt, right, {-110.f, -220.f}, [home] { home->FB(); });
 
   home->instruction = hint.face;
   home->canvasGroup = group;
