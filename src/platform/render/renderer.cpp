@@ -11,6 +11,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/cylinder_shadow.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl/framebuffers.h"
 #include "platform/render/gl/gl.h"
@@ -245,6 +246,8 @@ struct Renderer::Impl {
   std::vector<Camera*> cameras;
   std::vector<const Camera*> backdrops;  // cameras drawn inside another's pass this frame
   std::vector<DrawItem> items;
+  std::vector<SolidCylinder> cylinders;  // the occluders the camera draws
+  std::vector<CylinderShadow> shadows;
   std::vector<Batch> batches;
   std::vector<float> instanceData;
   std::vector<uint64_t> releasedMeshes;
@@ -282,6 +285,8 @@ struct Renderer::Impl {
   }
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
+  void castShadows(const Camera& camera, const Frustum& frustum);
+  bool inShadow(glm::vec3 centre, float radius) const;
   // A backdrop's batches go after those already built, meshes only.
   void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
   const Camera* backdropOf(const Camera& camera) const;
@@ -328,6 +333,8 @@ void Renderer::Impl::init() {
   defaultParticleMaterial = Material::create(ShaderKind::Unlit);
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
+  cylinders.reserve(64);
+  shadows.reserve(64);
   backdrops.reserve(8);
   batches.reserve(256);
   instanceData.reserve(1024 * 29);
@@ -424,10 +431,62 @@ void Renderer::Impl::shutdown() {
   ok = false;
 }
 
+namespace {
+
+// Whether every sub-mesh draws opaque and into the depth buffer, so what lies behind it fails
+// the depth test.
+bool drawsSolid(const MeshRenderer& r, const Mesh& mesh) {
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const Material* m = r.materialFor(s).get();
+    if (!m || m->transparent() || !m->depthTest() || sortedQueue(m->renderQueue())) return false;
+  }
+  return mesh.subMeshCount() > 0;
+}
+
+}  // namespace
+
+// The shadows of the occluders this camera draws, for the renderers behind them.
+void Renderer::Impl::castShadows(const Camera& camera, const Frustum& frustum) {
+  cylinders.clear();
+  shadows.clear();
+  const auto& world = detail::renderWorld();
+  if (camera.orthographic || world.occluders.size() == 0) return;
+  for (const MeshRenderer* r : world.occluders.items()) {
+    const Object& object = r->gameObject();
+    if (!camera.drawsLayer(object.layer())) continue;
+    const Mesh* mesh = r->sharedMesh().get();
+    if (!mesh || mesh->vertexCount() == 0 || !drawsSolid(*r, *mesh)) continue;
+    const glm::mat4& model = object.transform().localToWorldMatrix();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+    if (!frustum.intersectsSphere(centre, mesh->boundingRadius() * maxAxisScale(model))) continue;
+    const glm::vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float lx = glm::length(x), ly = glm::length(y), lz = glm::length(z);
+    if (!(lx > 0.f && ly > 0.f && lz > 0.f)) continue;
+    // Sheared, the cross-section is no circle round the axis.
+    if (std::abs(glm::dot(x, y)) > 1e-4f * lx * ly || std::abs(glm::dot(z, y)) > 1e-4f * lz * ly) continue;
+    const float halfHeight = r->occluderHalfHeight() * ly;
+    cylinders.push_back(
+        SolidCylinder{glm::vec3(model[3]), y / ly, r->occluderRadius() * std::min(lx, lz), -halfHeight, halfHeight});
+  }
+  joinStackedCylinders(cylinders);
+  const Transform& eye = camera.transform();
+  for (const SolidCylinder& c : cylinders) {
+    CylinderShadow shadow(c, eye.position(), eye.forward(), camera.nearClipPlane);
+    if (shadow.valid()) shadows.push_back(shadow);
+  }
+}
+
+bool Renderer::Impl::inShadow(glm::vec3 centre, float radius) const {
+  for (const CylinderShadow& s : shadows)
+    if (s.hides(centre, radius)) return true;
+  return false;
+}
+
 void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj) {
   items.clear();
   const float pixelsPerUnitAtDepth1 = camera.projectionMatrix()[1][1] * camera.pixelRect().w * 0.5f;
   const Frustum frustum(viewProj);
+  castShadows(camera, frustum);
   const auto& world = detail::renderWorld();
   for (const MeshRenderer* r : world.renderers.items()) {
     const Object& object = r->gameObject();
@@ -448,12 +507,26 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
       const float perDepth = camera.orthographic ? 1.f : std::max(depth, 1e-4f);
       if (2.f * radius * pixelsPerUnitAtDepth1 / perDepth < r->lowDetailBelowPixels()) mesh = low;
     }
+    // Behind an occluder: what tests depth would only fail it.
+    bool hidden = false;
+    if (!shadows.empty() && r->occluderRadius() <= 0.f) {
+      const glm::vec3 at =
+          mesh == r->sharedMesh().get() ? centre : glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+      hidden = inShadow(at, mesh->boundingRadius() * maxAxisScale(model));
+    }
+    bool skipped = false, drawn = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* material = r->materialFor(s).get();
       if (!material || mesh->indices(s).empty()) continue;
+      if (hidden && material->depthTest()) {
+        skipped = true;
+        continue;
+      }
       items.push_back(
           DrawItem{material->renderQueue(), depth, ItemKind::MeshInstance, material, mesh, s, &model, nullptr});
+      drawn = true;
     }
+    if (skipped && !drawn) ++stats.occluded;
   }
   for (const ParticleSystem* ps : world.particleSystems.items()) {
     if (ps->particleCount() == 0 || !ps->renderer.enabled) continue;
