@@ -267,6 +267,50 @@ TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
   EXPECT_EQ(renderer().stats().cameras, 1);
 }
 
+// Drawn first, the backdrop needs no colour clear under it, but only when it paints every pixel;
+// the picture is the one it gives drawn by its own camera either way.
+TEST_F(GlScene, ABackdropThatPaintsEveryPixelGoesFirstWithNoColourClearUnderIt) {
+  Object* backdrop = nullptr;
+  Camera* background = backdropCamera(&backdrop);
+  Camera* main = orthoCamera();
+  main->clearFlags = CameraClear::DepthOnly;
+  main->cullingMask = ~(1u << 9);
+  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
+  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
+  glass->setTransparent(true);
+  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+  MaterialPtr untested = unlit(colors::green);
+  untested->setDepthTest(false);
+  Object* overAll = place(meshes::quad({0.25f, 0.25f}).toMesh(), untested, {0.5f, 0.5f, 5.f});
+  struct Case {
+    const char* name;
+    float width;  // of the backdrop quad; the view is 2 wide
+    bool untestedQuad;
+    int colourClears;
+  };
+  const Case cases[] = {
+      {"a backdrop over the whole view", 2.f, false, 0},
+      {"a backdrop wider than the view", 2.5f, false, 0},
+      {"a backdrop a pixel short", 2.f - 2.f / kSize, false, 1},
+      {"under an opaque quad drawn without depth test", 2.f, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backdrop->transform().setLocalScale({c.width / 2.f, 1.f, 1.f});
+    overAll->setActive(c.untestedQuad);
+    main->backdrop = {};
+    const Image own = frame();
+    main->backdrop = background;
+    const Image inside = frame();
+    EXPECT_EQ(renderer().stats().cameras, 2);
+    EXPECT_EQ(renderer().stats().colourClears, c.colourClears);
+    ASSERT_EQ(inside.rgba.size(), own.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < own.rgba.size(); ++i) differing += std::abs(own.rgba[i] - inside.rgba[i]) > 1;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(GlScene, APerspectiveCameraDrawsAPointWhereItProjectsIt) {
   Object* camObject = Object::create("Camera");
   camObject->transform().setPosition({0, 1.3f, -4});

@@ -25,6 +25,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
+#include "platform/render/view_cover.h"
 #include "platform/render/ui_batch_order.h"
 #include "platform/scene/object.h"
 
@@ -32,6 +33,11 @@ namespace eng {
 namespace {
 
 enum class ItemKind : uint8_t { MeshInstance, Billboards, MeshParticles };
+
+// How a backdrop camera's meshes are drawn inside another camera's pass: at the far plane after
+// the opaque queues (only where those drew nothing), or first, without depth, when they paint
+// every pixel anyway: no colour clear under them then, and no depth test on a full view.
+enum class Backdrop : uint8_t { None, AtFarPlane, First };
 
 struct DrawItem {
   int queue = 0;
@@ -53,7 +59,7 @@ struct Batch {
   int instances = 0;
   int queue = 0;
   bool round = false;
-  bool backdrop = false;  // a backdrop camera's mesh, drawn at the far plane
+  bool backdrop = false;  // a backdrop camera's mesh
 };
 
 // Ids of pictures in the interface atlas; the others come from gl::Textures.
@@ -276,7 +282,7 @@ struct Renderer::Impl {
   void init();
   void shutdown();
   gl::DrawState batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
-                           bool backdrop = false) const;
+                           Backdrop backdrop = Backdrop::None) const;
   gl::DrawState overlayState(uint32_t key, bool withGlyphs = false) const;
   void listWarmups();
   void warmUpNext();
@@ -290,7 +296,8 @@ struct Renderer::Impl {
   // A backdrop's batches go after those already built, meshes only.
   void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
   const Camera* backdropOf(const Camera& camera) const;
-  void drawBatches(const Camera& camera, const glm::mat4& viewProj);
+  bool backdropGoesFirst(const Camera& behind, const glm::mat4& behindViewProj) const;
+  void drawBatches(const Camera& camera, const glm::mat4& viewProj, Backdrop backdrop);
   void findCover();
   bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
@@ -345,16 +352,17 @@ void Renderer::Impl::init() {
 
 // How a batch draws, from its kind and its material: the one place the 3D draws' state is chosen.
 gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
-                                         bool backdrop) const {
+                                         Backdrop backdrop) const {
   gl::DrawState s;
   const bool billboards = kind == ItemKind::Billboards;
   s.program = billboards ? programs.billboard.id : shader == ShaderKind::Lit ? programs.lit.id : programs.unlit.id;
   s.vertices = billboards ? gl::VertexKind::Billboard : gl::VertexKind::Mesh;
   s.blend = transparent;
-  // A backdrop is tested against what the camera drew (depth 1 passes only where it drew
-  // nothing) and leaves the depth alone.
-  s.depthTest = depthTest || backdrop;
-  s.depthWrite = !transparent && !backdrop;
+  // A backdrop at the far plane is tested against what the camera drew (depth 1 passes only where
+  // it drew nothing); one drawn first is not tested. Neither touches the depth. (Without a depth
+  // test GL writes no depth either.)
+  s.depthTest = backdrop == Backdrop::First ? false : depthTest || backdrop == Backdrop::AtFarPlane;
+  s.depthWrite = s.depthTest && !transparent && backdrop == Backdrop::None;
   return s;
 }
 
@@ -375,7 +383,7 @@ void Renderer::Impl::listWarmups() {
     for (ShaderKind shader : {ShaderKind::Lit, ShaderKind::Unlit})
       for (bool transparent : {false, true})
         for (bool depthTest : {true, false})
-          for (bool backdrop : {false, true}) {
+          for (Backdrop backdrop : {Backdrop::None, Backdrop::AtFarPlane, Backdrop::First}) {
             const gl::DrawState s = batchState(kind, shader, transparent, depthTest, backdrop);
             if (std::find(warmups.begin(), warmups.end(), s) == warmups.end()) warmups.push_back(s);
           }
@@ -617,7 +625,7 @@ void Renderer::Impl::uploadInstances() {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 }
 
-void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj) {
+void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj, Backdrop backdrop) {
   if (batches.empty()) return;
   uploadInstances();
 
@@ -632,13 +640,14 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
   bool atFarPlane = false;
 
   for (const Batch& b : batches) {
-    if (b.backdrop != atFarPlane) {
+    if (backdrop == Backdrop::AtFarPlane && b.backdrop != atFarPlane) {
       atFarPlane = b.backdrop;
       glDepthRangef(atFarPlane ? 1.f : 0.f, 1.f);
     }
     const Material& m = *b.material;
     const Color color = m.color();
-    const gl::DrawState drawn = batchState(b.kind, m.shader(), m.transparent(), m.depthTest(), b.backdrop);
+    const gl::DrawState drawn =
+        batchState(b.kind, m.shader(), m.transparent(), m.depthTest(), b.backdrop ? backdrop : Backdrop::None);
     drawingWith(drawn);
     if (b.kind == ItemKind::Billboards) {
       const gl::BillboardProgram& p = programs.billboard;
@@ -693,6 +702,18 @@ const Camera* Renderer::Impl::backdropOf(const Camera& camera) const {
   return std::find(cameras.begin(), cameras.end(), behind) != cameras.end() ? behind : nullptr;
 }
 
+// Whether the backdrop's meshes paint every pixel under what the camera draws, so they can go
+// first without a colour clear: one of them an opaque quad over the whole view.
+bool Renderer::Impl::backdropGoesFirst(const Camera& behind, const glm::mat4& behindViewProj) const {
+  const glm::vec4 r = behind.pixelRect();
+  const int w = static_cast<int>(std::lround(r.z)), h = static_cast<int>(std::lround(r.w));
+  for (const DrawItem& it : items) {
+    if (it.kind != ItemKind::MeshInstance || it.material->transparent() || sortedQueue(it.queue)) continue;
+    if (meshCoversView(*it.mesh, behindViewProj * *it.model, w, h)) return true;
+  }
+  return false;
+}
+
 void Renderer::Impl::drawCamera(const Camera& camera) {
   const glm::vec4 r = camera.pixelRect();
   const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
@@ -701,24 +722,11 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   ++stats.cameras;
   glViewport(x, y, w, h);
   const Camera* behind = backdropOf(camera);
-  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
-  if (clearing.clearFlags != CameraClear::Nothing) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    state.setDepth(state.depthTest == 1, true);
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (clearing.clearFlags == CameraClear::SolidColor) {
-      const Color c = clearing.backgroundColor;
-      glClearColor(c.r, c.g, c.b, c.a);
-      bits |= GL_COLOR_BUFFER_BIT;
-    }
-    glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
-  }
   const glm::mat4 view = camera.worldToCameraMatrix();
   const glm::mat4 viewProj = camera.projectionMatrix() * view;
   collect(camera, view, viewProj);
   buildBatches(viewProj);
+  Backdrop backdrop = Backdrop::None;
   if (behind) {
     ++stats.cameras;
     const std::size_t built = batches.size();
@@ -728,12 +736,29 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
     const glm::mat4 behindView = behind->worldToCameraMatrix();
     const glm::mat4 behindViewProj = behind->projectionMatrix() * behindView;
     collect(*behind, behindView, behindViewProj);
+    backdrop = backdropGoesFirst(*behind, behindViewProj) ? Backdrop::First : Backdrop::AtFarPlane;
     buildBatches(behindViewProj, true);
-    // After the opaque queues, before the transparent ones.
-    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(split),
-                batches.begin() + static_cast<std::ptrdiff_t>(built), batches.end());
+    // First, or after the opaque queues and before the transparent ones.
+    const std::size_t at = backdrop == Backdrop::First ? 0 : split;
+    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(at), batches.begin() + static_cast<std::ptrdiff_t>(built),
+                batches.end());
   }
-  drawBatches(camera, viewProj);
+  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
+  if (clearing.clearFlags != CameraClear::Nothing) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    state.setDepth(state.depthTest == 1, true);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (clearing.clearFlags == CameraClear::SolidColor && backdrop != Backdrop::First) {
+      const Color c = clearing.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+      ++stats.colourClears;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  drawBatches(camera, viewProj, backdrop);
 }
 
 bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
@@ -1026,6 +1051,7 @@ void Renderer::render() {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     d.state.setDepth(false, true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++d.stats.colourClears;
   }
   d.backdrops.clear();
   for (const Camera* c : d.cameras)
