@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -132,6 +133,43 @@ TEST(ColumnModels, PipesFillTheUnitPipeVolume) {
     EXPECT_NEAR(box.max.z, 0.5f, 1e-4f);
     EXPECT_NEAR(box.min.y, -1.f, 1e-5f);
     EXPECT_NEAR(box.max.y, 1.f, 1e-5f);
+  }
+}
+
+// The renderer skips what stands behind a pipe's solid cylinder: no face of the model may cut
+// into it (between the caps), and the claim should be as wide as the faces allow.
+TEST(ColumnModels, PipesHoldTheSolidCylinderTheyClaim) {
+  struct Case {
+    const char* name;
+    eng::MeshData mesh;
+    float radius;
+  };
+  const Case cases[] = {{"pipe", PipeModel(), PipeSolidRadius()},
+                        {"finish pipe", FinishPipeModel(), FinishPipeSolidRadius()}};
+  // The distance from the axis to a triangle seen along the axis (0 when it covers the axis).
+  auto distance = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    auto cross = [](glm::vec2 u, glm::vec2 v) { return u.x * v.y - u.y * v.x; };
+    const float s0 = cross(b - a, -a), s1 = cross(c - b, -b), s2 = cross(a - c, -c);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return 0.f;
+    auto toSegment = [](glm::vec2 p, glm::vec2 q) {
+      const glm::vec2 d = q - p;
+      const float t = glm::dot(d, d) > 0.f ? std::clamp(-glm::dot(p, d) / glm::dot(d, d), 0.f, 1.f) : 0.f;
+      return glm::length(p + t * d);
+    };
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float nearest = 1e9f;
+    for (std::size_t t = 0; t < c.mesh.indices.size(); t += 3) {
+      const glm::vec3 p[3] = {c.mesh.positions[c.mesh.indices[t]], c.mesh.positions[c.mesh.indices[t + 1]],
+                              c.mesh.positions[c.mesh.indices[t + 2]]};
+      // Caps lie on the cylinder's ends.
+      if (std::abs(p[0].y) > 1.f - 1e-5f && std::abs(p[1].y) > 1.f - 1e-5f && std::abs(p[2].y) > 1.f - 1e-5f) continue;
+      nearest = std::min(nearest, distance({p[0].x, p[0].z}, {p[1].x, p[1].z}, {p[2].x, p[2].z}));
+    }
+    EXPECT_GE(nearest, c.radius - 1e-5f);
+    EXPECT_NEAR(nearest, c.radius, 1e-4f);
   }
 }
 

@@ -73,13 +73,16 @@ class GlScene : public ::testing::Test {
   }
   // The gradient backdrop's set-up: a camera drawn first (green clear) that sees only layer 9,
   // with a full-view quad there, red at the bottom and blue at the top.
-  Camera* backdropCamera() {
+  // The quad's object goes to `quad` when given.
+  Camera* backdropCamera(Object** quad = nullptr) {
     Camera* background = orthoCamera(colors::green);
     background->depth = -1.f;
     background->cullingMask = 1u << 9;
     MeshData backdrop = meshes::quad({2.f, 2.f});
     backdrop.colors = {colors::red, colors::red, colors::blue, colors::blue};
-    place(backdrop.toMesh(), Material::create(ShaderKind::Unlit, colors::white), {0, 0, 100})->setLayer(9);
+    Object* o = place(backdrop.toMesh(), Material::create(ShaderKind::Unlit, colors::white), {0, 0, 100});
+    o->setLayer(9);
+    if (quad) *quad = o;
     return background;
   }
   Object* place(const MeshPtr& mesh, const MaterialPtr& material, glm::vec3 position,

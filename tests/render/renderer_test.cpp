@@ -267,6 +267,50 @@ TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
   EXPECT_EQ(renderer().stats().cameras, 1);
 }
 
+// Drawn first, the backdrop needs no colour clear under it, but only when it paints every pixel;
+// the picture is the one it gives drawn by its own camera either way.
+TEST_F(GlScene, ABackdropThatPaintsEveryPixelGoesFirstWithNoColourClearUnderIt) {
+  Object* backdrop = nullptr;
+  Camera* background = backdropCamera(&backdrop);
+  Camera* main = orthoCamera();
+  main->clearFlags = CameraClear::DepthOnly;
+  main->cullingMask = ~(1u << 9);
+  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
+  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
+  glass->setTransparent(true);
+  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+  MaterialPtr untested = unlit(colors::green);
+  untested->setDepthTest(false);
+  Object* overAll = place(meshes::quad({0.25f, 0.25f}).toMesh(), untested, {0.5f, 0.5f, 5.f});
+  struct Case {
+    const char* name;
+    float width;  // of the backdrop quad; the view is 2 wide
+    bool untestedQuad;
+    int colourClears;
+  };
+  const Case cases[] = {
+      {"a backdrop over the whole view", 2.f, false, 0},
+      {"a backdrop wider than the view", 2.5f, false, 0},
+      {"a backdrop a pixel short", 2.f - 2.f / kSize, false, 1},
+      {"under an opaque quad drawn without depth test", 2.f, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backdrop->transform().setLocalScale({c.width / 2.f, 1.f, 1.f});
+    overAll->setActive(c.untestedQuad);
+    main->backdrop = {};
+    const Image own = frame();
+    main->backdrop = background;
+    const Image inside = frame();
+    EXPECT_EQ(renderer().stats().cameras, 2);
+    EXPECT_EQ(renderer().stats().colourClears, c.colourClears);
+    ASSERT_EQ(inside.rgba.size(), own.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < own.rgba.size(); ++i) differing += std::abs(own.rgba[i] - inside.rgba[i]) > 1;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(GlScene, APerspectiveCameraDrawsAPointWhereItProjectsIt) {
   Object* camObject = Object::create("Camera");
   camObject->transform().setPosition({0, 1.3f, -4});
@@ -636,4 +680,77 @@ TEST_F(GlScene, AnOpaqueFullViewQuadHidesWhatLiesUnderIt) {
     }
   }
   renderer().setOverlay(nullptr);
+}
+
+// Fruit in rings round an opaque pipe, seen as the play camera sees the column: those wholly
+// behind the pipe are skipped, and the picture stays exactly what it is with all of them drawn.
+TEST_F(GlScene, WhatAnOccluderCylinderHidesIsSkippedAndThePictureStaysTheSame) {
+  Object* camObject = Object::create("Camera");
+  camObject->transform().setPosition({0, 1.3f, -4});
+  camObject->transform().setLocalEulerAngles({20, 0, 0});
+  auto* cam = camObject->addComponent<Camera>();
+  cam->fieldOfView = 45.f;
+  cam->nearClipPlane = 0.1f;
+  // The pipe: radius 0.45 and 3.5 long, its flats outside the radius it claims.
+  const int segments = 32;
+  const float solid = 0.5f * std::cos(glm::pi<float>() / segments);
+  MaterialPtr pipeMaterial = unlit(colors::white);
+  Object* pipe =
+      place(meshes::cylinder(0.5f, 2.f, segments).toMesh(), pipeMaterial, {0, -1.2f, 0}, {0.9f, 1.75f, 0.9f});
+  auto* pipeRenderer = pipe->getComponent<MeshRenderer>();
+  const MeshPtr ball = meshes::icosphere(0.13f, 1).toMesh();
+  MaterialPtr fruit = unlit(colors::red);
+  const int perRing = 12;
+  for (const float y : {-0.6f, -1.4f, -2.2f})
+    for (int i = 0; i < perRing; ++i) {
+      const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.3f) / perRing;
+      place(ball, fruit, {0.45f * std::cos(a), y, 0.45f * std::sin(a)});
+    }
+  struct Case {
+    const char* name;
+    void (*set)(Object& pipe, Material& pipeMaterial, Material& fruit);
+    bool skips;
+  };
+  const Case cases[] = {
+      {"an opaque pipe", [](Object&, Material&, Material&) {}, true},
+      {"a see-through pipe",
+       [](Object&, Material& m, Material&) {
+         m.setTransparent(true);
+         m.setColor(Color(1, 1, 1, 0.5f));
+       },
+       false},
+      {"fruit drawn over everything", [](Object&, Material&, Material& f) { f.setDepthTest(false); }, false},
+      {"a pipe switched off",
+       [](Object& p, Material&, Material&) { p.getComponent<MeshRenderer>()->setEnabled(false); }, false},
+      {"a pipe the camera does not draw", [](Object& p, Material&, Material&) { p.setLayer(5); }, false},
+  };
+  cam->cullingMask = ~(1u << 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(*pipe, *pipeMaterial, *fruit);
+    pipeRenderer->setOccluderCylinder(0.f, 0.f);
+    const Image all = frame();
+    const int64_t allTriangles = renderer().stats().triangles;
+    EXPECT_EQ(renderer().stats().occluded, 0);
+    pipeRenderer->setOccluderCylinder(solid, 1.f);
+    const Image skipped = frame();
+    if (c.skips) {
+      EXPECT_GE(renderer().stats().occluded, perRing) << "about half of each ring is behind the pipe";
+      EXPECT_LT(renderer().stats().occluded, 2 * perRing) << "those at the sides show";
+      EXPECT_EQ(renderer().stats().triangles,
+                allTriangles - renderer().stats().occluded * static_cast<int64_t>(ball->indices(0).size() / 3));
+    } else {
+      EXPECT_EQ(renderer().stats().occluded, 0);
+    }
+    ASSERT_EQ(all.rgba.size(), skipped.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < all.rgba.size(); ++i) differing += all.rgba[i] != skipped.rgba[i];
+    EXPECT_EQ(differing, 0);
+    // Back as it was for the next case.
+    pipe->setLayer(0);
+    pipeRenderer->setEnabled(true);
+    pipeMaterial->setTransparent(false);
+    pipeMaterial->setColor(colors::white);
+    fruit->setDepthTest(true);
+  }
 }

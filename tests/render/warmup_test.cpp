@@ -39,7 +39,7 @@ void burst(ParticleRenderMode mode, const Look& look) {
 }  // namespace
 
 TEST_F(GlScene, AfterTheFirstFramesNoDrawUsesAStateCombinationForTheFirstTime) {
-  orthoCamera();
+  Camera* main = orthoCamera();
   for (int i = 0; i < gl::DrawStates::kRoom; ++i) frame();  // an empty scene: only the warm-up
 
   // Meshes, billboards and mesh particles of every look a material can have.
@@ -79,4 +79,16 @@ TEST_F(GlScene, AfterTheFirstFramesNoDrawUsesAStateCombinationForTheFirstTime) {
   EXPECT_GT(renderer().stats().drawCalls, 20);
   EXPECT_EQ(renderer().stats().newStates, 0);
   renderer().setOverlay(nullptr);
+
+  // A backdrop drawn inside the camera's pass: first where it covers the view, else at the far
+  // plane.
+  main->cullingMask = ~(1u << 9);
+  Object* backdrop = nullptr;
+  main->backdrop = backdropCamera(&backdrop);
+  for (const float width : {1.f, 0.5f}) {
+    backdrop->transform().setLocalScale({width, 1.f, 1.f});
+    frame();
+    EXPECT_EQ(renderer().stats().colourClears, width < 1.f ? 1 : 0);
+    EXPECT_EQ(renderer().stats().newStates, 0) << "backdrop " << width << " of the view wide";
+  }
 }

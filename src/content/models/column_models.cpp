@@ -18,6 +18,7 @@ using glm::vec3;
 
 constexpr float kTau = glm::two_pi<float>();
 constexpr int kPipeSegments = 32;
+constexpr int kFlagColumns = 16;
 
 vec3 Around(float angle) { return {std::cos(angle), 0.f, std::sin(angle)}; }
 
@@ -123,7 +124,7 @@ MeshData FinishPipeModel() {
   MeshData m;
   const Color gold = eng::rgba8(255, 200, 40), goldDark = eng::rgba8(215, 140, 20);
   const Color white = eng::rgba8(250, 250, 250), ink = eng::rgba8(40, 40, 48);
-  const int columns = 16, rows = 6;
+  const int columns = kFlagColumns, rows = 6;
   const float top = 0.7f, step = 2.f * top / rows;
   for (int r = 0; r < rows; ++r) {
     const float y0 = -top + step * static_cast<float>(r), y1 = y0 + step;
@@ -149,6 +150,11 @@ MeshData FinishPipeModel() {
   m.orientToNormals();
   return m;
 }
+
+float PipeSolidRadius() { return 0.5f * std::cos(glm::pi<float>() / kPipeSegments); }
+
+// The flag band has fewer corners round than the rims.
+float FinishPipeSolidRadius() { return 0.5f * std::cos(glm::pi<float>() / std::min(kPipeSegments, kFlagColumns)); }
 
 MeshData InRingObstacleModel() {
   MeshData m;

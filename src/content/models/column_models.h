@@ -12,6 +12,11 @@ eng::MeshData PipeModel();
 // The finish pipe, same size: a chequered flag band between golden rims.
 eng::MeshData FinishPipeModel();
 
+// The radius of the solid cylinder (round y, from -1 to 1) that each model holds: its walls are
+// flat faces between corners on the unit pipe, so they lie outside this and not outside 0.5.
+float PipeSolidRadius();
+float FinishPipeSolidRadius();
+
 // The collar an in-ring obstacle puts round its pipe, at template scale 1. The pipe scales it by
 // (r + 0.6), the same number it then compares with the slicer's width, whose skin has its inner
 // edge at 0.46 of that width: so the collar hugs a thin pipe and reaches just about as far out as

@@ -66,6 +66,9 @@ void BuildPipe(eng::Object& root, bool finish, const SharedMeshes& m) {
   Pipe* pipe = root.addComponent<Pipe>();
   pipe->isFinish = finish;
   pipe->model = AddModel(root, finish ? m.finish : m.pipe, m.column);
+  // The fruit on the far side of the ring stand behind the pipe: the renderer skips them.
+  pipe->model->getComponent<eng::MeshRenderer>()->setOccluderCylinder(
+      finish ? FinishPipeSolidRadius() : PipeSolidRadius(), 1.f);
   pipe->trigger = root.addComponent<eng::CylinderCollider>(glm::vec3(0.f), 0.5f, 2.f);
 }
 

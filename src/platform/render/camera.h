@@ -38,10 +38,11 @@ class Camera final : public Component {
   float depth = 0.f;
   glm::vec4 rect{0.f, 0.f, 1.f, 1.f};  // normalised x, y, width, height of the screen
   bool isMain = false;                 // preferred by Camera::main()
-  // A camera over the same pixels whose meshes (a backdrop quad) this one draws at the far plane
-  // after its own opaque queues and before its transparent ones, instead of that camera drawing
-  // them first: what the opaque geometry covers is then never shaded. Its clear colour becomes
-  // this camera's; its particles are not drawn.
+  // A camera over the same pixels whose meshes (a backdrop quad) this one draws inside its own
+  // pass, instead of that camera drawing them first: when one of them is an opaque quad over the
+  // whole view they go first without depth and no colour is cleared under them; otherwise at the
+  // far plane after its own opaque queues and before its transparent ones, where the opaque
+  // geometry covers nothing. Its clear colour becomes this camera's; its particles are not drawn.
   Ref<Camera> backdrop;
 
   // Width over height of the pixel rect, unless set explicitly.

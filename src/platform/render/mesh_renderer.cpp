@@ -8,11 +8,29 @@ MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh_(std::move
   if (material) materials_.push_back(std::move(material));
 }
 
-MeshRenderer::~MeshRenderer() { detail::renderWorld().renderers.remove(slot_); }
+MeshRenderer::~MeshRenderer() {
+  detail::renderWorld().renderers.remove(slot_);
+  detail::renderWorld().occluders.remove(occluderSlot_);
+}
 
-void MeshRenderer::onEnable() { detail::renderWorld().renderers.add(this, slot_); }
+void MeshRenderer::onEnable() {
+  detail::renderWorld().renderers.add(this, slot_);
+  if (occluderRadius_ > 0.f) detail::renderWorld().occluders.add(this, occluderSlot_);
+}
 
-void MeshRenderer::onDisable() { detail::renderWorld().renderers.remove(slot_); }
+void MeshRenderer::onDisable() {
+  detail::renderWorld().renderers.remove(slot_);
+  detail::renderWorld().occluders.remove(occluderSlot_);
+}
+
+void MeshRenderer::setOccluderCylinder(float radius, float halfHeight) {
+  occluderRadius_ = radius > 0.f && halfHeight > 0.f ? radius : 0.f;
+  occluderHalfHeight_ = halfHeight;
+  if (occluderRadius_ > 0.f && slot_ >= 0)
+    detail::renderWorld().occluders.add(this, occluderSlot_);
+  else if (occluderRadius_ <= 0.f)
+    detail::renderWorld().occluders.remove(occluderSlot_);
+}
 
 const MaterialPtr& MeshRenderer::sharedMaterial() const {
   static const MaterialPtr none;

@@ -29,6 +29,13 @@ class MeshRenderer final : public Component {
   const MeshPtr& lowDetailMesh() const { return lowDetail_; }
   float lowDetailBelowPixels() const { return lowDetailBelow_; }
 
+  // Says the mesh (and its low-detail one) holds a solid cylinder round its local y axis through
+  // the origin, of this radius and from -halfHeight to halfHeight: while this renderer draws
+  // opaque, a perspective camera skips the renderers that cylinder hides. Radius 0: none.
+  void setOccluderCylinder(float radius, float halfHeight);
+  float occluderRadius() const { return occluderRadius_; }
+  float occluderHalfHeight() const { return occluderHalfHeight_; }
+
   // The first material, or null.
   const MaterialPtr& sharedMaterial() const;
   // Sets the first material (the list grows to one entry if it was empty).
@@ -49,9 +56,12 @@ class MeshRenderer final : public Component {
   MeshPtr mesh_;
   MeshPtr lowDetail_;
   float lowDetailBelow_ = 0.f;
+  float occluderRadius_ = 0.f;
+  float occluderHalfHeight_ = 0.f;
   std::vector<MaterialPtr> materials_;
   bool ownsMaterial_ = false;
   int slot_ = -1;
+  int occluderSlot_ = -1;
 };
 
 }  // namespace eng

@@ -44,6 +44,7 @@ class Registry {
 struct RenderWorld {
   Registry<Camera> cameras;
   Registry<MeshRenderer> renderers;
+  Registry<MeshRenderer> occluders;  // renderers among those that say they hold a solid cylinder
   Registry<Light> lights;
   Registry<ParticleSystem> particleSystems;
 };

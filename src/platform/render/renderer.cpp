@@ -11,6 +11,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/cylinder_shadow.h"
 #include "platform/render/frustum.h"
 #include "platform/render/gl/framebuffers.h"
 #include "platform/render/gl/gl.h"
@@ -24,6 +25,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
+#include "platform/render/view_cover.h"
 #include "platform/render/ui_batch_order.h"
 #include "platform/scene/object.h"
 
@@ -31,6 +33,11 @@ namespace eng {
 namespace {
 
 enum class ItemKind : uint8_t { MeshInstance, Billboards, MeshParticles };
+
+// How a backdrop camera's meshes are drawn inside another camera's pass: at the far plane after
+// the opaque queues (only where those drew nothing), or first, without depth, when they paint
+// every pixel anyway: no colour clear under them then, and no depth test on a full view.
+enum class Backdrop : uint8_t { None, AtFarPlane, First };
 
 struct DrawItem {
   int queue = 0;
@@ -52,7 +59,7 @@ struct Batch {
   int instances = 0;
   int queue = 0;
   bool round = false;
-  bool backdrop = false;  // a backdrop camera's mesh, drawn at the far plane
+  bool backdrop = false;  // a backdrop camera's mesh
 };
 
 // Ids of pictures in the interface atlas; the others come from gl::Textures.
@@ -245,6 +252,8 @@ struct Renderer::Impl {
   std::vector<Camera*> cameras;
   std::vector<const Camera*> backdrops;  // cameras drawn inside another's pass this frame
   std::vector<DrawItem> items;
+  std::vector<SolidCylinder> cylinders;  // the occluders the camera draws
+  std::vector<CylinderShadow> shadows;
   std::vector<Batch> batches;
   std::vector<float> instanceData;
   std::vector<uint64_t> releasedMeshes;
@@ -273,7 +282,7 @@ struct Renderer::Impl {
   void init();
   void shutdown();
   gl::DrawState batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
-                           bool backdrop = false) const;
+                           Backdrop backdrop = Backdrop::None) const;
   gl::DrawState overlayState(uint32_t key, bool withGlyphs = false) const;
   void listWarmups();
   void warmUpNext();
@@ -282,10 +291,13 @@ struct Renderer::Impl {
   }
   void drawCamera(const Camera& camera);
   void collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj);
+  void castShadows(const Camera& camera, const Frustum& frustum);
+  bool inShadow(glm::vec3 centre, float radius) const;
   // A backdrop's batches go after those already built, meshes only.
   void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
   const Camera* backdropOf(const Camera& camera) const;
-  void drawBatches(const Camera& camera, const glm::mat4& viewProj);
+  bool backdropGoesFirst(const Camera& behind, const glm::mat4& behindViewProj) const;
+  void drawBatches(const Camera& camera, const glm::mat4& viewProj, Backdrop backdrop);
   void findCover();
   bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
@@ -328,6 +340,8 @@ void Renderer::Impl::init() {
   defaultParticleMaterial = Material::create(ShaderKind::Unlit);
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
+  cylinders.reserve(64);
+  shadows.reserve(64);
   backdrops.reserve(8);
   batches.reserve(256);
   instanceData.reserve(1024 * 29);
@@ -338,16 +352,17 @@ void Renderer::Impl::init() {
 
 // How a batch draws, from its kind and its material: the one place the 3D draws' state is chosen.
 gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool transparent, bool depthTest,
-                                         bool backdrop) const {
+                                         Backdrop backdrop) const {
   gl::DrawState s;
   const bool billboards = kind == ItemKind::Billboards;
   s.program = billboards ? programs.billboard.id : shader == ShaderKind::Lit ? programs.lit.id : programs.unlit.id;
   s.vertices = billboards ? gl::VertexKind::Billboard : gl::VertexKind::Mesh;
   s.blend = transparent;
-  // A backdrop is tested against what the camera drew (depth 1 passes only where it drew
-  // nothing) and leaves the depth alone.
-  s.depthTest = depthTest || backdrop;
-  s.depthWrite = !transparent && !backdrop;
+  // A backdrop at the far plane is tested against what the camera drew (depth 1 passes only where
+  // it drew nothing); one drawn first is not tested. Neither touches the depth. (Without a depth
+  // test GL writes no depth either.)
+  s.depthTest = backdrop == Backdrop::First ? false : depthTest || backdrop == Backdrop::AtFarPlane;
+  s.depthWrite = s.depthTest && !transparent && backdrop == Backdrop::None;
   return s;
 }
 
@@ -368,7 +383,7 @@ void Renderer::Impl::listWarmups() {
     for (ShaderKind shader : {ShaderKind::Lit, ShaderKind::Unlit})
       for (bool transparent : {false, true})
         for (bool depthTest : {true, false})
-          for (bool backdrop : {false, true}) {
+          for (Backdrop backdrop : {Backdrop::None, Backdrop::AtFarPlane, Backdrop::First}) {
             const gl::DrawState s = batchState(kind, shader, transparent, depthTest, backdrop);
             if (std::find(warmups.begin(), warmups.end(), s) == warmups.end()) warmups.push_back(s);
           }
@@ -424,10 +439,62 @@ void Renderer::Impl::shutdown() {
   ok = false;
 }
 
+namespace {
+
+// Whether every sub-mesh draws opaque and into the depth buffer, so what lies behind it fails
+// the depth test.
+bool drawsSolid(const MeshRenderer& r, const Mesh& mesh) {
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const Material* m = r.materialFor(s).get();
+    if (!m || m->transparent() || !m->depthTest() || sortedQueue(m->renderQueue())) return false;
+  }
+  return mesh.subMeshCount() > 0;
+}
+
+}  // namespace
+
+// The shadows of the occluders this camera draws, for the renderers behind them.
+void Renderer::Impl::castShadows(const Camera& camera, const Frustum& frustum) {
+  cylinders.clear();
+  shadows.clear();
+  const auto& world = detail::renderWorld();
+  if (camera.orthographic || world.occluders.size() == 0) return;
+  for (const MeshRenderer* r : world.occluders.items()) {
+    const Object& object = r->gameObject();
+    if (!camera.drawsLayer(object.layer())) continue;
+    const Mesh* mesh = r->sharedMesh().get();
+    if (!mesh || mesh->vertexCount() == 0 || !drawsSolid(*r, *mesh)) continue;
+    const glm::mat4& model = object.transform().localToWorldMatrix();
+    const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+    if (!frustum.intersectsSphere(centre, mesh->boundingRadius() * maxAxisScale(model))) continue;
+    const glm::vec3 x(model[0]), y(model[1]), z(model[2]);
+    const float lx = glm::length(x), ly = glm::length(y), lz = glm::length(z);
+    if (!(lx > 0.f && ly > 0.f && lz > 0.f)) continue;
+    // Sheared, the cross-section is no circle round the axis.
+    if (std::abs(glm::dot(x, y)) > 1e-4f * lx * ly || std::abs(glm::dot(z, y)) > 1e-4f * lz * ly) continue;
+    const float halfHeight = r->occluderHalfHeight() * ly;
+    cylinders.push_back(
+        SolidCylinder{glm::vec3(model[3]), y / ly, r->occluderRadius() * std::min(lx, lz), -halfHeight, halfHeight});
+  }
+  joinStackedCylinders(cylinders);
+  const Transform& eye = camera.transform();
+  for (const SolidCylinder& c : cylinders) {
+    CylinderShadow shadow(c, eye.position(), eye.forward(), camera.nearClipPlane);
+    if (shadow.valid()) shadows.push_back(shadow);
+  }
+}
+
+bool Renderer::Impl::inShadow(glm::vec3 centre, float radius) const {
+  for (const CylinderShadow& s : shadows)
+    if (s.hides(centre, radius)) return true;
+  return false;
+}
+
 void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const glm::mat4& viewProj) {
   items.clear();
   const float pixelsPerUnitAtDepth1 = camera.projectionMatrix()[1][1] * camera.pixelRect().w * 0.5f;
   const Frustum frustum(viewProj);
+  castShadows(camera, frustum);
   const auto& world = detail::renderWorld();
   for (const MeshRenderer* r : world.renderers.items()) {
     const Object& object = r->gameObject();
@@ -448,12 +515,26 @@ void Renderer::Impl::collect(const Camera& camera, const glm::mat4& view, const 
       const float perDepth = camera.orthographic ? 1.f : std::max(depth, 1e-4f);
       if (2.f * radius * pixelsPerUnitAtDepth1 / perDepth < r->lowDetailBelowPixels()) mesh = low;
     }
+    // Behind an occluder: what tests depth would only fail it.
+    bool hidden = false;
+    if (!shadows.empty() && r->occluderRadius() <= 0.f) {
+      const glm::vec3 at =
+          mesh == r->sharedMesh().get() ? centre : glm::vec3(model * glm::vec4(mesh->bounds().center, 1.f));
+      hidden = inShadow(at, mesh->boundingRadius() * maxAxisScale(model));
+    }
+    bool skipped = false, drawn = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* material = r->materialFor(s).get();
       if (!material || mesh->indices(s).empty()) continue;
+      if (hidden && material->depthTest()) {
+        skipped = true;
+        continue;
+      }
       items.push_back(
           DrawItem{material->renderQueue(), depth, ItemKind::MeshInstance, material, mesh, s, &model, nullptr});
+      drawn = true;
     }
+    if (skipped && !drawn) ++stats.occluded;
   }
   for (const ParticleSystem* ps : world.particleSystems.items()) {
     if (ps->particleCount() == 0 || !ps->renderer.enabled) continue;
@@ -544,7 +625,7 @@ void Renderer::Impl::uploadInstances() {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 }
 
-void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj) {
+void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj, Backdrop backdrop) {
   if (batches.empty()) return;
   uploadInstances();
 
@@ -559,13 +640,14 @@ void Renderer::Impl::drawBatches(const Camera& camera, const glm::mat4& viewProj
   bool atFarPlane = false;
 
   for (const Batch& b : batches) {
-    if (b.backdrop != atFarPlane) {
+    if (backdrop == Backdrop::AtFarPlane && b.backdrop != atFarPlane) {
       atFarPlane = b.backdrop;
       glDepthRangef(atFarPlane ? 1.f : 0.f, 1.f);
     }
     const Material& m = *b.material;
     const Color color = m.color();
-    const gl::DrawState drawn = batchState(b.kind, m.shader(), m.transparent(), m.depthTest(), b.backdrop);
+    const gl::DrawState drawn =
+        batchState(b.kind, m.shader(), m.transparent(), m.depthTest(), b.backdrop ? backdrop : Backdrop::None);
     drawingWith(drawn);
     if (b.kind == ItemKind::Billboards) {
       const gl::BillboardProgram& p = programs.billboard;
@@ -620,6 +702,18 @@ const Camera* Renderer::Impl::backdropOf(const Camera& camera) const {
   return std::find(cameras.begin(), cameras.end(), behind) != cameras.end() ? behind : nullptr;
 }
 
+// Whether the backdrop's meshes paint every pixel under what the camera draws, so they can go
+// first without a colour clear: one of them an opaque quad over the whole view.
+bool Renderer::Impl::backdropGoesFirst(const Camera& behind, const glm::mat4& behindViewProj) const {
+  const glm::vec4 r = behind.pixelRect();
+  const int w = static_cast<int>(std::lround(r.z)), h = static_cast<int>(std::lround(r.w));
+  for (const DrawItem& it : items) {
+    if (it.kind != ItemKind::MeshInstance || it.material->transparent() || sortedQueue(it.queue)) continue;
+    if (meshCoversView(*it.mesh, behindViewProj * *it.model, w, h)) return true;
+  }
+  return false;
+}
+
 void Renderer::Impl::drawCamera(const Camera& camera) {
   const glm::vec4 r = camera.pixelRect();
   const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
@@ -628,24 +722,11 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   ++stats.cameras;
   glViewport(x, y, w, h);
   const Camera* behind = backdropOf(camera);
-  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
-  if (clearing.clearFlags != CameraClear::Nothing) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    state.setDepth(state.depthTest == 1, true);
-    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (clearing.clearFlags == CameraClear::SolidColor) {
-      const Color c = clearing.backgroundColor;
-      glClearColor(c.r, c.g, c.b, c.a);
-      bits |= GL_COLOR_BUFFER_BIT;
-    }
-    glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
-  }
   const glm::mat4 view = camera.worldToCameraMatrix();
   const glm::mat4 viewProj = camera.projectionMatrix() * view;
   collect(camera, view, viewProj);
   buildBatches(viewProj);
+  Backdrop backdrop = Backdrop::None;
   if (behind) {
     ++stats.cameras;
     const std::size_t built = batches.size();
@@ -655,12 +736,29 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
     const glm::mat4 behindView = behind->worldToCameraMatrix();
     const glm::mat4 behindViewProj = behind->projectionMatrix() * behindView;
     collect(*behind, behindView, behindViewProj);
+    backdrop = backdropGoesFirst(*behind, behindViewProj) ? Backdrop::First : Backdrop::AtFarPlane;
     buildBatches(behindViewProj, true);
-    // After the opaque queues, before the transparent ones.
-    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(split),
-                batches.begin() + static_cast<std::ptrdiff_t>(built), batches.end());
+    // First, or after the opaque queues and before the transparent ones.
+    const std::size_t at = backdrop == Backdrop::First ? 0 : split;
+    std::rotate(batches.begin() + static_cast<std::ptrdiff_t>(at), batches.begin() + static_cast<std::ptrdiff_t>(built),
+                batches.end());
   }
-  drawBatches(camera, viewProj);
+  const Camera& clearing = behind && behind->clearFlags == CameraClear::SolidColor ? *behind : camera;
+  if (clearing.clearFlags != CameraClear::Nothing) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    state.setDepth(state.depthTest == 1, true);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (clearing.clearFlags == CameraClear::SolidColor && backdrop != Backdrop::First) {
+      const Color c = clearing.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+      ++stats.colourClears;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  drawBatches(camera, viewProj, backdrop);
 }
 
 bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
@@ -953,6 +1051,7 @@ void Renderer::render() {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     d.state.setDepth(false, true);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++d.stats.colourClears;
   }
   d.backdrops.clear();
   for (const Camera* c : d.cameras)

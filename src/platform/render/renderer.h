@@ -35,8 +35,10 @@ struct FrameStats {
   int meshRenderers = 0;  // renderer sub-meshes drawn
   int particles = 0;
   int cameras = 0;
-  int culled = 0;     // renderers outside their camera's view
-  int uiBatches = 0;  // draw calls of the overlay
+  int colourClears = 0;  // a backdrop that paints every pixel needs none under it
+  int culled = 0;        // renderers outside their camera's view
+  int occluded = 0;      // renderers hidden behind an occluder cylinder
+  int uiBatches = 0;     // draw calls of the overlay
   // State combinations drawn with for the first time in this renderer: a driver may build a
   // program variant for each inside the draw. The warm-up of the first frames makes them 0 after.
   int newStates = 0;
