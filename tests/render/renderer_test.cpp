@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "alloc_counter.h"
@@ -461,6 +462,69 @@ TEST_F(GlScene, TextThenDimsJoinThePicturesCallsOnlyOverTheBudget) {
     EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);  // the scene outside
   }
   renderer().setOverlay(nullptr);
+}
+
+// What the overlay's fragments read decides their cost on a software rasteriser, so the frame
+// counts the pixels of each kind: overlaps counted each time, what lies under a cover not at all.
+TEST_F(GlScene, OverlayPixelsAreCountedByWhatTheirFragmentsRead) {
+  orthoCamera(colors::black);
+  const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};
+  const TextureId picture = renderer().createRgba(2, 1, redYellow);
+  const uint8_t coverage[1] = {255};
+  const TextureId font = renderer().createAlpha(1, 1, coverage);
+  UiDrawList ui;
+  auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
+    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
+               alphaOnly);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    int64_t plain, pictures, glyphs;
+  };
+  const Color dim(0, 0, 0, 0.5f);
+  const std::vector<Case> cases = {
+      {"a dim, a picture, a label",
+       [&] {
+         quad(0, 0, 64, 32, dim, kWhiteTexture, false);
+         quad(0, 32, 16, 48, colors::white, picture, false);
+         quad(16, 32, 48, 40, colors::white, font, true);
+       },
+       64 * 32, 16 * 16, 32 * 8},
+      {"overlapping labels count each layer",
+       [&] {
+         for (int i = 0; i < 3; ++i) quad(0, 0, 10, 10, colors::white, font, true);
+       },
+       0, 0, 3 * 100},
+      {"glyphs drawn in the pictures' calls still count as glyphs",
+       [&] {
+         for (int i = 0; i < 10; ++i) {
+           quad(0, 0, 8, 8, colors::white, picture, false);
+           quad(0, 0, 4, 4, colors::white, font, true);
+         }
+       },
+       0, 10 * 64, 10 * 16},
+      {"nothing under an opaque cover",
+       [&] {
+         quad(0, 0, 20, 20, colors::white, font, true);
+         quad(0, 0, 64, 64, colors::white, kWhiteTexture, false);
+         quad(0, 0, 8, 4, colors::white, picture, false);
+       },
+       64 * 64, 8 * 4, 0},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.clear();
+    c.build();
+    frame();
+    EXPECT_EQ(renderer().stats().uiPlainPixels, c.plain);
+    EXPECT_EQ(renderer().stats().uiPicturePixels, c.pictures);
+    EXPECT_EQ(renderer().stats().uiGlyphPixels, c.glyphs);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(picture);
+  renderer().destroy(font);
 }
 
 // The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share

@@ -291,6 +291,7 @@ struct Renderer::Impl {
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
   bool holdsGlyphs(const UiDraw& draw) const;
+  void countPixels(const UiDraw& draw);
   void finishFrame();
   void uploadInstances();
 };
@@ -792,10 +793,32 @@ void Renderer::Impl::drawOverlay() {
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
+    countPixels(draw);
     ++stats.drawCalls;
     stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
+}
+
+void Renderer::Impl::countPixels(const UiDraw& draw) {
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  const bool plain = draw.key == kPlainKey, font = (draw.key & 1u) != 0;
+  float plainArea = 0.f, pictureArea = 0.f, glyphArea = 0.f;
+  for (uint32_t k = draw.firstIndex; k + 2 < draw.firstIndex + draw.indexCount && k + 2 < indices.size(); k += 3) {
+    const uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+    if (std::max({i0, i1, i2}) >= uiVertices.size()) continue;
+    const glm::vec2 a = uiVertices[i0].position, e1 = uiVertices[i1].position - a, e2 = uiVertices[i2].position - a;
+    const float area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+    if (plain)
+      plainArea += area;
+    else if (font || uiVertices[i0].uv.x >= kGlyphU * 0.5f)
+      glyphArea += area;
+    else
+      pictureArea += area;
+  }
+  stats.uiPlainPixels += std::lround(plainArea);
+  stats.uiPicturePixels += std::lround(pictureArea);
+  stats.uiGlyphPixels += std::lround(glyphArea);
 }
 
 bool Renderer::Impl::holdsGlyphs(const UiDraw& draw) const {
