@@ -355,7 +355,10 @@ gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool 
 // How an overlay draw with this key draws.
 gl::DrawState Renderer::Impl::overlayState(uint32_t key, bool withGlyphs) const {
   gl::DrawState s;
-  s.program = key == kPlainKey ? programs.uiPlain.id : withGlyphs ? programs.uiGlyphs.id : programs.ui.id;
+  s.program = key == kPlainKey ? programs.uiPlain.id
+              : withGlyphs     ? programs.uiGlyphs.id
+              : (key & 1u)     ? programs.uiAlpha.id
+                               : programs.ui.id;
   s.vertices = gl::VertexKind::Ui;
   s.texture = key == kPlainKey ? gl::TextureKind::None : (key & 1u) ? gl::TextureKind::Alpha : gl::TextureKind::Rgba;
   s.blend = true;
@@ -758,9 +761,11 @@ void Renderer::Impl::drawOverlay() {
   const float sy = 2.f / static_cast<float>(std::max(target.height, 1));
   state.useProgram(programs.uiPlain.id);
   glUniform2f(programs.uiPlain.scale, sx, sy);
-  state.useProgram(programs.ui.id);
-  glUniform2f(programs.ui.scale, sx, sy);
-  glUniform1i(programs.ui.texture, 0);
+  for (const gl::UiProgram* p : {&programs.ui, &programs.uiAlpha}) {
+    state.useProgram(p->id);
+    glUniform2f(p->scale, sx, sy);
+    glUniform1i(p->texture, 0);
+  }
   if (joinGlyphs) {
     state.useProgram(programs.uiGlyphs.id);
     glUniform2f(programs.uiGlyphs.scale, sx, sy);
@@ -776,7 +781,7 @@ void Renderer::Impl::drawOverlay() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  int alphaOnly[2] = {-1, -1};  // per textured program
+  int alphaOnly = -1;  // of the program that reads glyphs beside pictures
   for (const UiDraw& draw : uiOrder.draws()) {
     // Only calls that hold glyphs pay for the second texture.
     const int withGlyphs = joinGlyphs && draw.key != kPlainKey && holdsGlyphs(draw) ? 1 : 0;
@@ -784,11 +789,10 @@ void Renderer::Impl::drawOverlay() {
     drawingWith(drawn);
     state.useProgram(drawn.program);
     if (draw.key != kPlainKey) {
-      const gl::UiProgram& program = withGlyphs ? programs.uiGlyphs : programs.ui;
       glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
-      if (alphaOnly[withGlyphs] != static_cast<int>(draw.key & 1u)) {
-        alphaOnly[withGlyphs] = static_cast<int>(draw.key & 1u);
-        glUniform1i(program.alphaOnly, alphaOnly[withGlyphs]);
+      if (withGlyphs && alphaOnly != static_cast<int>(draw.key & 1u)) {
+        alphaOnly = static_cast<int>(draw.key & 1u);
+        glUniform1i(programs.uiGlyphs.alphaOnly, alphaOnly);
       }
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
