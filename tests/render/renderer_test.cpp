@@ -527,6 +527,67 @@ TEST_F(GlScene, OverlayPixelsAreCountedByWhatTheirFragmentsRead) {
   renderer().destroy(font);
 }
 
+// A large picture that is mostly clear (a crate's front round empty shelves) draws only the
+// parts that hold its ink, and looks the same as when drawn whole.
+TEST_F(GlScene, AMostlyClearLargePictureDrawsOnlyItsInk) {
+  orthoCamera(colors::blue);
+  constexpr int kSide = 320;  // above the atlas's largest: a texture of its own
+  std::vector<uint8_t> pixels(kSide * kSide * 4, 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool bar = y < 40 || (y >= 150 && y < 170) || x >= 280;
+      uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kSide + x) * 4;
+      if (bar) {
+        p[0] = static_cast<uint8_t>(x * 255 / kSide);
+        p[1] = static_cast<uint8_t>(y * 255 / kSide);
+        p[2] = 40;
+        p[3] = static_cast<uint8_t>(128 + (x + y) % 128);
+      }
+    }
+  const TextureId picture = renderer().createRgba(kSide, kSide, pixels.data());
+  UiDrawList ui;
+  // Corners: bottom-left, bottom-right, top-right, top-left (v = 0 at the top row).
+  const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  auto place = [&](const glm::vec2(&at)[4], bool asQuad) {
+    ui.clear();
+    UiVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {at[i], uv[i], Color(1, 1, 1, 0.9f)};
+    if (asQuad) {
+      ui.addQuad(v[0], v[1], v[2], v[3], picture);
+    } else {
+      // The same two triangles, wound from another corner: drawn whole.
+      for (const UiVertex& x : v) ui.addVertex(x);
+      ui.addTriangle(1, 2, 3, picture);
+      ui.addTriangle(3, 0, 1, picture);
+    }
+  };
+  struct Case {
+    const char* what;
+    glm::vec2 at[4];
+  };
+  const std::vector<Case> cases = {
+      {"shrunk to the view", {{0, 0}, {64, 0}, {64, 64}, {0, 64}}},
+      {"moved by a fraction and stretched", {{3.25f, -1.5f}, {61.5f, -1.5f}, {61.5f, 70.f}, {3.25f, 70.f}}},
+      {"turned", {{32, -8}, {72, 32}, {32, 72}, {-8, 32}}},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(c.at, false);
+    const Image whole = frame();
+    const int64_t wholePixels = renderer().stats().uiPicturePixels;
+    place(c.at, true);
+    const Image trimmed = frame();
+    EXPECT_LT(renderer().stats().uiPicturePixels, wholePixels * 3 / 4);
+    ASSERT_EQ(whole.rgba.size(), trimmed.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differ += std::abs(whole.rgba[i] - trimmed.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(picture);
+}
+
 // The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share
 // one atlas page, so they take one draw call however many there are.
 TEST_F(GlScene, AShopPageOfPicturesSharesOneAtlasPage) {

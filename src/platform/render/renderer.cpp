@@ -22,6 +22,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/picture_trim.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
 #include "platform/render/ui_batch_order.h"
@@ -218,6 +219,11 @@ struct Renderer::Impl {
   bool ok = false;
   std::string error;
   const UiDrawList* overlay = nullptr;
+  // What the frame draws of it: the overlay itself, or `trimmedOverlay` when it holds mostly
+  // clear pictures, drawn as the rectangles that hold their ink.
+  const UiDrawList* frameOverlay = nullptr;
+  UiDrawList trimmedOverlay;
+  std::vector<PictureTrim> trims;  // by the id of a picture with a texture of its own
   FrameStats stats;
 
   gl::Programs programs;
@@ -286,6 +292,9 @@ struct Renderer::Impl {
   void buildBatches(const glm::mat4& viewProj, bool backdrop = false);
   const Camera* backdropOf(const Camera& camera) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj);
+  bool trimmable(const UiBatch& b) const;
+  bool trimQuad(const UiDrawList& list, const uint32_t* t, const PictureTrim& trim);
+  const UiDrawList* trimOverlay(const UiDrawList& list);
   void findCover();
   bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
@@ -675,11 +684,78 @@ bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
   return !atlas->live(entry) || atlas->opaque(entry);  // unknown ids draw white
 }
 
+bool Renderer::Impl::trimmable(const UiBatch& b) const {
+  return !b.alphaOnlyTexture && !(b.texture & kAtlasBit) && b.texture < trims.size() && trims[b.texture].trimmed;
+}
+
+// Triangles (a, b, c) and (a, c, d) of one colour that map a rectangle of the picture affinely:
+// drawn as the parts of that rectangle the picture's ink lies in.
+bool Renderer::Impl::trimQuad(const UiDrawList& list, const uint32_t* t, const PictureTrim& trim) {
+  if (t[3] != t[0] || t[4] != t[2]) return false;
+  for (int i = 0; i < 6; ++i)
+    if (t[i] >= list.vertices.size()) return false;
+  const UiVertex &a = list.vertices[t[0]], &b = list.vertices[t[1]], &c = list.vertices[t[2]], &d = list.vertices[t[5]];
+  if (a.color != b.color || a.color != c.color || a.color != d.color) return false;
+  const glm::vec2 lo = glm::min(glm::min(a.uv, b.uv), glm::min(c.uv, d.uv));
+  const glm::vec2 hi = glm::max(glm::max(a.uv, b.uv), glm::max(c.uv, d.uv));
+  if (lo.x < 0.f || lo.y < 0.f || hi.x > 1.f || hi.y > 1.f || !(lo.x < hi.x) || !(lo.y < hi.y)) return false;
+  for (const UiVertex* v : {&a, &b, &c, &d})
+    if ((v->uv.x != lo.x && v->uv.x != hi.x) || (v->uv.y != lo.y && v->uv.y != hi.y)) return false;
+  // Screen position from texture coordinates: p = a + m * (uv - a.uv).
+  const glm::vec2 du1 = b.uv - a.uv, du2 = c.uv - a.uv;
+  const float det = du1.x * du2.y - du1.y * du2.x;
+  if (std::abs(det) < 1e-12f) return false;
+  const glm::vec2 dp1 = b.position - a.position, dp2 = c.position - a.position;
+  const glm::vec2 mu = (dp1 * du2.y - dp2 * du1.y) / det, mv = (dp2 * du1.x - dp1 * du2.x) / det;
+  auto at = [&](glm::vec2 uv) { return a.position + mu * (uv.x - a.uv.x) + mv * (uv.y - a.uv.y); };
+  const glm::vec2 offD = at(d.uv) - d.position;
+  if (std::abs(offD.x) > 0.01f || std::abs(offD.y) > 0.01f) return false;  // not a parallelogram
+  UiDrawList& out = trimmedOverlay;
+  for (const glm::vec4& r : trim.rects) {
+    const glm::vec2 r0 = glm::max(glm::vec2(r.x, r.y), lo), r1 = glm::min(glm::vec2(r.z, r.w), hi);
+    if (!(r0.x < r1.x) || !(r0.y < r1.y)) continue;
+    const auto first = static_cast<uint32_t>(out.vertices.size());
+    for (const glm::vec2 uv : {r0, glm::vec2(r1.x, r0.y), r1, glm::vec2(r0.x, r1.y)})
+      out.vertices.push_back(UiVertex{at(uv), uv, a.color});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(first + k);
+  }
+  return true;
+}
+
+const UiDrawList* Renderer::Impl::trimOverlay(const UiDrawList& list) {
+  if (std::none_of(list.batches.begin(), list.batches.end(), [&](const UiBatch& b) { return trimmable(b); }))
+    return &list;
+  // Batches stay one for one with the overlay's; only a trimmed picture's triangles change.
+  UiDrawList& out = trimmedOverlay;
+  out.vertices.assign(list.vertices.begin(), list.vertices.end());
+  out.indices.clear();
+  out.batches.clear();
+  const auto indexCount = static_cast<uint32_t>(list.indices.size());
+  for (const UiBatch& b : list.batches) {
+    UiBatch kept = b;
+    kept.firstIndex = static_cast<uint32_t>(out.indices.size());
+    const uint32_t end = std::min(b.firstIndex + b.indexCount, indexCount);
+    const bool trim = trimmable(b);
+    for (uint32_t k = b.firstIndex; k < end;) {
+      if (trim && k + 6 <= end && trimQuad(list, list.indices.data() + k, trims[b.texture])) {
+        k += 6;
+        continue;
+      }
+      const uint32_t next = std::min(k + 3, end);
+      out.indices.insert(out.indices.end(), list.indices.begin() + k, list.indices.begin() + next);
+      k = next;
+    }
+    kept.indexCount = static_cast<uint32_t>(out.indices.size()) - kept.firstIndex;
+    out.batches.push_back(kept);
+  }
+  return &out;
+}
+
 void Renderer::Impl::findCover() {
   overlayCovers = false;
   coverFrom = 0;
-  if (!overlay) return;
-  const UiDrawList& list = *overlay;
+  if (!frameOverlay) return;
+  const UiDrawList& list = *frameOverlay;
   const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
   // The last cover wins: look from the top of the canvas order down.
   for (auto b = list.batches.rbegin(); b != list.batches.rend(); ++b) {
@@ -697,8 +773,8 @@ void Renderer::Impl::findCover() {
 }
 
 void Renderer::Impl::drawOverlay() {
-  if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
-  const UiDrawList& list = *overlay;
+  if (!frameOverlay || frameOverlay->batches.empty() || frameOverlay->vertices.empty()) return;
+  const UiDrawList& list = *frameOverlay;
   // Pictures in the atlas: their texture coordinates move into the page, and batches of one
   // page share draw calls where the canvas order allows.
   uiVertices.assign(list.vertices.begin(), list.vertices.end());
@@ -968,6 +1044,7 @@ void Renderer::render() {
   d.warmUpNext();
 
   d.cameras.clear();
+  d.frameOverlay = d.overlay ? d.trimOverlay(*d.overlay) : nullptr;
   d.findCover();
   // Under a full cover the cameras would draw only what the cover paints over.
   if (!d.overlayCovers)
@@ -1035,7 +1112,11 @@ TextureId Renderer::createRgba(int width, int height, const uint8_t* pixels) {
   if (!impl_->textures) return kWhiteTexture;
   const int entry = impl_->atlas->add(width, height, pixels);
   if (entry >= 0) return kAtlasBit | static_cast<TextureId>(entry);
-  return impl_->textures->create(width, height, pixels, false);
+  const TextureId id = impl_->textures->create(width, height, pixels, false);
+  std::vector<PictureTrim>& trims = impl_->trims;
+  if (trims.size() <= id) trims.resize(id + 1);
+  trims[id] = PictureTrim::of(width, height, pixels);
+  return id;
 }
 TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
   return impl_->textures ? impl_->textures->create(width, height, pixels, true) : kWhiteTexture;
@@ -1052,6 +1133,7 @@ void Renderer::destroy(TextureId id) {
     impl_->atlas->remove(static_cast<int>(id & ~kAtlasBit));
   else
     impl_->textures->destroy(id);
+  if (!(id & kAtlasBit) && id < impl_->trims.size()) impl_->trims[id] = {};
 }
 glm::ivec2 Renderer::size(TextureId id) const {
   if (!impl_->textures) return glm::ivec2(0);
