@@ -588,6 +588,70 @@ TEST_F(GlScene, AMostlyClearLargePictureDrawsOnlyItsInk) {
   renderer().destroy(picture);
 }
 
+// A picture shown texel for pixel (painted at the size it is shown, not moved by a fraction)
+// reads its texels unfiltered, for less, and looks the same; any other is filtered.
+TEST_F(GlScene, PicturesShownTexelForPixelReadUnfiltered) {
+  orthoCamera(colors::black);
+  auto pattern = [](int side) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+        p[0] = static_cast<uint8_t>(x * 7);
+        p[1] = static_cast<uint8_t>(y * 11);
+        p[2] = static_cast<uint8_t>((x + y) % 2 ? 255 : 0);
+        p[3] = 255;
+      }
+    return pixels;
+  };
+  struct Picture {
+    int side;
+    TextureId id;
+  };
+  std::vector<Picture> pictures;
+  for (int side : {32, 300}) {  // one in the atlas, one with a texture of its own
+    const std::vector<uint8_t> pixels = pattern(side);
+    pictures.push_back({side, renderer().createRgba(side, side, pixels.data())});
+  }
+  struct Case {
+    const char* what;
+    glm::vec2 at;   // bottom-left corner, pixels
+    float scale;    // pixels per texel
+    bool mirrored;  // left and right swapped
+    bool unfiltered;
+  };
+  const std::vector<Case> cases = {
+      {"texel for pixel", {8, 8}, 1.f, false, true},
+      {"mirrored", {8, 8}, 1.f, true, true},
+      {"half a pixel over", {8.5f, 8}, 1.f, false, false},
+      {"a little larger", {8, 8}, 1.03f, false, false},
+  };
+  UiDrawList ui;
+  renderer().setOverlay(&ui);
+  for (const Picture& picture : pictures)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(picture.side));
+      // The picture's top-left 32 x 32 texels.
+      const float s = 32.f / static_cast<float>(picture.side), side = 32.f * c.scale;
+      const float u0 = c.mirrored ? s : 0.f, u1 = c.mirrored ? 0.f : s;
+      const glm::vec2 lo = c.at, hi = c.at + glm::vec2(side);
+      ui.clear();
+      ui.addQuad({lo, {u0, s}, colors::white}, {{hi.x, lo.y}, {u1, s}, colors::white}, {hi, {u1, 0}, colors::white},
+                 {{lo.x, hi.y}, {u0, 0}, colors::white}, picture.id);
+      const Image image = frame();
+      EXPECT_EQ(renderer().stats().uiUnfilteredPixels, c.unfiltered ? 32 * 32 : 0);
+      if (!c.unfiltered) continue;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          // Rows counted from the bottom: the picture's top row is the highest.
+          const int tx = c.mirrored ? 31 - x : x;
+          EXPECT_PIXEL(image, 8 + x, 8 + 31 - y, tx * 7, (y * 11) & 255, (tx + y) % 2 ? 255 : 0, 0);
+        }
+    }
+  renderer().setOverlay(nullptr);
+  for (const Picture& p : pictures) renderer().destroy(p.id);
+}
+
 // The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share
 // one atlas page, so they take one draw call however many there are.
 TEST_F(GlScene, AShopPageOfPicturesSharesOneAtlasPage) {
