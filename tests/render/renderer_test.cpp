@@ -652,6 +652,79 @@ TEST_F(GlScene, PicturesShownTexelForPixelReadUnfiltered) {
   for (const Picture& p : pictures) renderer().destroy(p.id);
 }
 
+// A dim under a large opaque picture (the level-complete screen's crate) is not drawn where
+// the picture paints over it, and the screen looks the same.
+TEST_F(GlScene, ADimIsNotDrawnUnderAnOpaquePictureOverIt) {
+  orthoCamera(colors::blue);
+  constexpr int kSide = 300;  // a texture of its own; opaque but for a clear rim 20 texels wide
+  std::vector<uint8_t> pixels(kSide * kSide * 4, 0);
+  for (int y = 20; y < kSide - 20; ++y)
+    for (int x = 20; x < kSide - 20; ++x) {
+      uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kSide + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 255 / kSide);
+      p[1] = static_cast<uint8_t>(y * 255 / kSide);
+      p[2] = 90;
+      p[3] = 255;
+    }
+  const TextureId crate = renderer().createRgba(kSide, kSide, pixels.data());
+  struct Case {
+    const char* what;
+    Color dim;
+    float crateAlpha;
+    bool turned, crateFirst;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"a dim under an opaque picture", Color(0, 0, 0, 0.6f), 1.f, false, false, true},
+      {"the picture faded", Color(0, 0, 0, 0.6f), 0.99f, false, false, false},
+      {"the picture turned", Color(0, 0, 0, 0.6f), 1.f, true, false, false},
+      {"the picture under the dim", Color(0, 0, 0, 0.6f), 1.f, false, true, false},
+      {"an opaque quad (it may be a cover)", Color(0, 0, 0, 1.f), 1.f, false, false, false},
+  };
+  UiDrawList ui;
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto build = [&](bool dimAsQuad) {
+      ui.clear();
+      auto dim = [&] {
+        const UiVertex v[4] = {
+            {{0, 0}, {0, 1}, c.dim}, {{64, 0}, {1, 1}, c.dim}, {{64, 64}, {1, 0}, c.dim}, {{0, 64}, {0, 0}, c.dim}};
+        if (dimAsQuad) {
+          ui.addQuad(v[0], v[1], v[2], v[3], kWhiteTexture);
+        } else {  // the same rectangle wound from another corner: drawn whole
+          const auto first = static_cast<uint32_t>(ui.vertices.size());
+          for (const UiVertex& x : v) ui.addVertex(x);
+          ui.addTriangle(first + 1, first + 2, first + 3, kWhiteTexture);
+          ui.addTriangle(first + 3, first, first + 1, kWhiteTexture);
+        }
+      };
+      if (!c.crateFirst) dim();
+      const Color tint(1, 1, 1, c.crateAlpha);
+      const glm::vec2 upright[4] = {{4, 4}, {60, 4}, {60, 60}, {4, 60}},
+                      turned[4] = {{32, 2}, {62, 32}, {32, 62}, {2, 32}};
+      const glm::vec2* at = c.turned ? turned : upright;
+      ui.addQuad({at[0], {0, 1}, tint}, {at[1], {1, 1}, tint}, {at[2], {1, 0}, tint}, {at[3], {0, 0}, tint}, crate);
+      if (c.crateFirst) dim();
+    };
+    build(false);
+    const Image whole = frame();
+    const int64_t wholePixels = renderer().stats().uiPlainPixels;
+    build(true);
+    const Image drawn = frame();
+    if (c.cut)
+      EXPECT_LT(renderer().stats().uiPlainPixels, wholePixels / 2);
+    else
+      EXPECT_EQ(renderer().stats().uiPlainPixels, wholePixels);
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size() && i < drawn.rgba.size(); ++i)
+      differ += std::abs(whole.rgba[i] - drawn.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(crate);
+}
+
 // The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share
 // one atlas page, so they take one draw call however many there are.
 TEST_F(GlScene, AShopPageOfPicturesSharesOneAtlasPage) {

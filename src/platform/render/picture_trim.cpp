@@ -6,9 +6,51 @@
 
 namespace eng {
 
+namespace {
+
+// The largest rectangle of opaque texels (x0, y0, x1, y1), by the histogram of opaque runs
+// above each texel of a row.
+glm::ivec4 largestOpaque(int width, int height, const uint8_t* rgba) {
+  std::vector<int> run(static_cast<std::size_t>(width) + 1, 0), stack;
+  stack.reserve(static_cast<std::size_t>(width) + 1);
+  glm::ivec4 best(0);
+  long bestArea = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      run[static_cast<std::size_t>(x)] =
+          rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 255 ? run[static_cast<std::size_t>(x)] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= width; ++x) {
+      const int h = x < width ? run[static_cast<std::size_t>(x)] : 0;
+      while (!stack.empty() && run[static_cast<std::size_t>(stack.back())] >= h) {
+        const int top = run[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        const long area = static_cast<long>(top) * (x - left);
+        if (area > bestArea) {
+          bestArea = area;
+          best = {left, y + 1 - top, x, y + 1};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 PictureTrim PictureTrim::of(int width, int height, const uint8_t* rgba) {
   PictureTrim trim;
-  if (!rgba || width < 2 * kTile || height < 2 * kTile) return trim;
+  if (!rgba || width < 2 * kTile || height < 2 * kTile || static_cast<long>(width) * height > kMostTexels) return trim;
+  // Filtering inside the rectangle, a texel in from its edges, reads only its texels.
+  const glm::ivec4 o = largestOpaque(width, height, rgba) + glm::ivec4(1, 1, -1, -1);
+  if (o.x < o.z && o.y < o.w &&
+      static_cast<float>(o.z - o.x) * static_cast<float>(o.w - o.y) >=
+          kLeastOpaqueShare * static_cast<float>(width) * static_cast<float>(height))
+    trim.opaque = {
+        static_cast<float>(o.x) / static_cast<float>(width), static_cast<float>(o.y) / static_cast<float>(height),
+        static_cast<float>(o.z) / static_cast<float>(width), static_cast<float>(o.w) / static_cast<float>(height)};
   const int tilesX = (width + kTile - 1) / kTile, tilesY = (height + kTile - 1) / kTile;
   // A cell is inked when a texel in it or one texel round it is not clear.
   std::vector<uint8_t> inked(static_cast<std::size_t>(tilesX) * tilesY, 0);
