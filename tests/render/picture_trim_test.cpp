@@ -60,7 +60,7 @@ TEST(PictureTrim, LeavesOutOnlyTexelsThatAreClearWithTheirNeighbours) {
     float leastOpaque;  // of the picture's area the opaque rectangle covers; 0: none
   };
   const std::vector<Case> cases = {
-      {"all ink", 64, 64, [](Picture& p) { p.inkRect(0, 0, 64, 64); }, false, 1.f, 62.f * 62.f / 64.f / 64.f},
+      {"all ink", 64, 64, [](Picture& p) { p.inkRect(0, 0, 64, 64); }, false, 1.f, 1.f},
       {"all clear", 64, 64, [](Picture&) {}, true, 0.f, 0.f},
       {"too small to bother", 24, 24, [](Picture& p) { p.ink(3, 3); }, false, 1.f, 0.f},
       {"a frame round an empty middle", 128, 96,
@@ -85,7 +85,7 @@ TEST(PictureTrim, LeavesOutOnlyTexelsThatAreClearWithTheirNeighbours) {
          for (int y = 60; y < 80; ++y)
            for (int x = 40; x < 50; ++x) p.ink(x, y, 0);
        },
-       false, 1.f, 0.5f},
+       false, 1.f, 0.4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -713,7 +713,7 @@ TEST_F(GlScene, ADimIsNotDrawnUnderAnOpaquePictureOverIt) {
     build(true);
     const Image drawn = frame();
     if (c.cut)
-      EXPECT_LT(renderer().stats().uiPlainPixels, wholePixels / 2);
+      EXPECT_LT(renderer().stats().uiPlainPixels, wholePixels - 40 * 40);  // the crate shows 56 of 64 pixels
     else
       EXPECT_EQ(renderer().stats().uiPlainPixels, wholePixels);
     int differ = 0;

@@ -15,7 +15,7 @@ struct PictureTrim {
   static constexpr int kTile = 16;                   // texels a side of the cells the ink is looked for in
   static constexpr int kMostRects = 24;              // more would cost more triangles than they save
   static constexpr float kMostShare = 0.85f;         // of the picture's area, above which it is drawn whole
-  static constexpr long kMostTexels = 1024 * 1024;   // larger pictures are not looked into
+  static constexpr long kMostTexels = 512 * 512;     // larger ones are not looked into (a millisecond each)
   static constexpr float kLeastOpaqueShare = 0.25f;  // of the picture's area, for an opaque rectangle
 
   bool trimmed = false;  // false: draw the whole picture
