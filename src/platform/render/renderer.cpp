@@ -432,10 +432,7 @@ void Renderer::Impl::listWarmups() {
   const float zeros[gl::kModelInstanceStride / sizeof(float)] = {};
   glBufferData(GL_ARRAY_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
   const uint8_t white[4] = {255, 255, 255, 255};
-  uint8_t whites[3 * 3 * 4];
-  std::memset(whites, 255, sizeof whites);
-  in.rgba = {atlas->texture(whiteEntry), textures->name(textures->create(1, 1, white, false)),
-             textures->name(textures->create(3, 3, whites, false))};
+  in.rgba = {atlas->texture(whiteEntry), textures->name(textures->create(1, 1, white, false))};
   in.alpha = textures->name(textures->create(1, 1, white, true));
   in.nearestSampler = nearestSampler;
 }

@@ -53,10 +53,9 @@ struct WarmupInputs {
   GLuint uiVao = 0, uiVbo = 0;
   GLsizei uiVertexBytes = 0;  // one overlay vertex, at most kLargestUiVertex
   GLuint instances = 0;       // a buffer the instance attributes may read one zero instance from
-  // Textures of each format the frames bind; a format may come in kinds of texture (an atlas
-  // page, a texture of its own with sides of a power of two or not), which the driver may sample
-  // differently.
-  std::array<GLuint, 3> rgba{};
+  // Textures of each format the frames bind; a format may come in two kinds of texture (an
+  // atlas page and a texture of its own), which the driver may sample differently.
+  std::array<GLuint, 2> rgba{};
   GLuint alpha = 0;
   GLuint nearestSampler = 0;  // bound on unit 0 for states that read unfiltered
 };
