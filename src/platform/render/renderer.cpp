@@ -244,8 +244,6 @@ struct Renderer::Impl {
   GLuint instanceBuffer = 0;
   std::size_t instanceBufferSize = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-  // Pictures shown texel for pixel read through it: the same colours, for less than filtering.
-  GLuint nearestSampler = 0;
   StateCache state;
   MaterialPtr defaultParticleMaterial;
 
@@ -314,8 +312,7 @@ struct Renderer::Impl {
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
   bool holdsGlyphs(const UiDraw& draw) const;
-  void countPixels(const UiDraw& draw, bool nearest);
-  bool texelForPixel(const UiDraw& draw) const;
+  void countPixels(const UiDraw& draw);
   void finishFrame();
   void uploadInstances();
 };
@@ -350,11 +347,6 @@ void Renderer::Impl::init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-  glGenSamplers(1, &nearestSampler);
-  glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   defaultParticleMaterial = Material::create(ShaderKind::Unlit);
   defaultParticleMaterial->setTransparent(true);
   items.reserve(1024);
@@ -408,9 +400,6 @@ void Renderer::Impl::listWarmups() {
           }
   // Frames over the draw-call budget draw text with the pictures around it.
   for (uint32_t key : {2u, 3u}) warmups.push_back(overlayState(key, true));
-  gl::DrawState unfiltered = overlayState(2u);
-  unfiltered.nearest = true;
-  warmups.push_back(unfiltered);
 
   // What the warm-up draws bind: arrays of each vertex layout, a zero instance, and textures of
   // each kind the frames bind, made the way the frames' own are.
@@ -434,7 +423,6 @@ void Renderer::Impl::listWarmups() {
   const uint8_t white[4] = {255, 255, 255, 255};
   in.rgba = {atlas->texture(whiteEntry), textures->name(textures->create(1, 1, white, false))};
   in.alpha = textures->name(textures->create(1, 1, white, true));
-  in.nearestSampler = nearestSampler;
 }
 
 void Renderer::Impl::warmUpNext() {
@@ -456,7 +444,6 @@ void Renderer::Impl::shutdown() {
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &warmupInputs.instances);
   glDeleteVertexArrays(1, &uiVao);
-  glDeleteSamplers(1, &nearestSampler);
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
   gl::destroyPrograms(programs);
@@ -986,16 +973,10 @@ void Renderer::Impl::drawOverlay() {
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int alphaOnly = -1;  // of the program that reads glyphs beside pictures
-  bool unfiltered = false;
   for (const UiDraw& draw : uiOrder.draws()) {
     // Only calls that hold glyphs pay for the second texture.
     const int withGlyphs = joinGlyphs && draw.key != kPlainKey && holdsGlyphs(draw) ? 1 : 0;
-    gl::DrawState drawn = overlayState(draw.key, withGlyphs != 0);
-    drawn.nearest = drawn.program == programs.ui.id && texelForPixel(draw);
-    if (drawn.nearest != unfiltered) {
-      unfiltered = drawn.nearest;
-      glBindSampler(0, unfiltered ? nearestSampler : 0);
-    }
+    const gl::DrawState drawn = overlayState(draw.key, withGlyphs != 0);
     drawingWith(drawn);
     state.useProgram(drawn.program);
     if (draw.key != kPlainKey) {
@@ -1007,52 +988,14 @@ void Renderer::Impl::drawOverlay() {
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
-    countPixels(draw, drawn.nearest);
+    countPixels(draw);
     ++stats.drawCalls;
     stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
-  if (unfiltered) glBindSampler(0, 0);
 }
 
-// Whether every triangle of the call shows its texels one to a pixel, each texel's centre on a
-// pixel's (mirrored or not): filtering would then read each texel alone, as an unfiltered read
-// does. Drift over a triangle stays within a small part of a texel, so the colours stay alike.
-bool Renderer::Impl::texelForPixel(const UiDraw& draw) const {
-  if (draw.batch >= frameOverlay->batches.size()) return false;
-  const TextureId texture = frameOverlay->batches[draw.batch].texture;
-  const glm::vec2 size = (texture & kAtlasBit) || texture == kWhiteTexture
-                             ? glm::vec2(gl::UiAtlas::kPageWidth, atlas->pageHeight())
-                             : glm::vec2(textures->size(texture));
-  constexpr float kDrift = 1.f / 64.f;
-  auto centred = [](float t) { return std::abs(t - std::floor(t) - 0.5f) <= kDrift; };
-  const std::vector<uint32_t>& indices = uiOrder.indices();
-  for (uint32_t k = draw.firstIndex; k + 2 < draw.firstIndex + draw.indexCount && k + 2 < indices.size(); k += 3) {
-    const uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-    if (std::max({i0, i1, i2}) >= uiVertices.size()) return false;
-    const glm::vec2 p0 = uiVertices[i0].position, t0 = uiVertices[i0].uv * size;
-    glm::vec2 flip(0.f);  // +1 or -1 per axis once seen
-    for (uint32_t i : {i1, i2}) {
-      const glm::vec2 dp = uiVertices[i].position - p0, dt = uiVertices[i].uv * size - t0;
-      for (int a = 0; a < 2; ++a) {
-        if (std::abs(dp[a]) < 0.5f && std::abs(dt[a]) < 0.5f) {
-          if (std::abs(dp[a] - dt[a]) > kDrift) return false;
-          continue;
-        }
-        const float f = dt[a] * dp[a] >= 0.f ? 1.f : -1.f;
-        if ((flip[a] != 0.f && flip[a] != f) || std::abs(dt[a] - f * dp[a]) > kDrift) return false;
-        flip[a] = f;
-      }
-    }
-    // The texel under a pixel's centre (0.5, 0.5) is read at its own centre.
-    const glm::vec2 f(flip.x != 0.f ? flip.x : 1.f, flip.y != 0.f ? flip.y : 1.f);
-    const glm::vec2 t = t0 + f * (glm::vec2(0.5f) - p0);
-    if (!centred(t.x) || !centred(t.y)) return false;
-  }
-  return true;
-}
-
-void Renderer::Impl::countPixels(const UiDraw& draw, bool nearest) {
+void Renderer::Impl::countPixels(const UiDraw& draw) {
   const std::vector<uint32_t>& indices = uiOrder.indices();
   const bool plain = draw.key == kPlainKey, font = (draw.key & 1u) != 0;
   float plainArea = 0.f, pictureArea = 0.f, glyphArea = 0.f;
@@ -1070,7 +1013,6 @@ void Renderer::Impl::countPixels(const UiDraw& draw, bool nearest) {
   }
   stats.uiPlainPixels += std::lround(plainArea);
   stats.uiPicturePixels += std::lround(pictureArea);
-  if (nearest) stats.uiUnfilteredPixels += std::lround(pictureArea);
   stats.uiGlyphPixels += std::lround(glyphArea);
 }
 

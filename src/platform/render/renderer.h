@@ -43,8 +43,6 @@ struct FrameStats {
   int64_t uiPlainPixels = 0;
   int64_t uiPicturePixels = 0;
   int64_t uiGlyphPixels = 0;
-  // Of the pictures' pixels, those read texel for pixel without filtering (a third cheaper).
-  int64_t uiUnfilteredPixels = 0;
   // State combinations drawn with for the first time in this renderer: a driver may build a
   // program variant for each inside the draw. The warm-up of the first frames makes them 0 after.
   int newStates = 0;

@@ -71,13 +71,11 @@ void warmUp(const DrawState& state, const WarmupInputs& in) {
         drawNothing(GL_UNSIGNED_INT, false);
         break;
       }
-      if (state.nearest) glBindSampler(0, in.nearestSampler);
       for (GLuint texture : in.rgba) {
         if (!texture) continue;
         glBindTexture(GL_TEXTURE_2D, texture);
         drawNothing(GL_UNSIGNED_INT, false);
       }
-      if (state.nearest) glBindSampler(0, 0);
       break;
     }
   }

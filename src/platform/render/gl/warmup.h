@@ -23,7 +23,6 @@ struct DrawState {
   bool blend = false;
   bool depthTest = false;
   bool depthWrite = false;
-  bool nearest = false;  // the texture read texel for pixel, unfiltered (a sampler of its own)
   bool operator==(const DrawState&) const = default;
 };
 
@@ -57,7 +56,6 @@ struct WarmupInputs {
   // atlas page and a texture of its own), which the driver may sample differently.
   std::array<GLuint, 2> rgba{};
   GLuint alpha = 0;
-  GLuint nearestSampler = 0;  // bound on unit 0 for states that read unfiltered
 };
 
 // Draws nothing visible with `state`; leaves the GL state it set behind.
