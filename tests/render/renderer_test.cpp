@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "alloc_counter.h"
@@ -505,6 +506,203 @@ TEST_F(GlScene, TextThenDimsJoinThePicturesCallsOnlyOverTheBudget) {
     EXPECT_PIXEL(image, 48, 48, 0, 255, 0, 1);  // the scene outside
   }
   renderer().setOverlay(nullptr);
+}
+
+// What the overlay's fragments read decides their cost on a software rasteriser, so the frame
+// counts the pixels of each kind: overlaps counted each time, what lies under a cover not at all.
+TEST_F(GlScene, OverlayPixelsAreCountedByWhatTheirFragmentsRead) {
+  orthoCamera(colors::black);
+  const uint8_t redYellow[8] = {255, 0, 0, 255, 255, 255, 0, 255};
+  const TextureId picture = renderer().createRgba(2, 1, redYellow);
+  const uint8_t coverage[1] = {255};
+  const TextureId font = renderer().createAlpha(1, 1, coverage);
+  UiDrawList ui;
+  auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
+    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
+               alphaOnly);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> build;
+    int64_t plain, pictures, glyphs;
+  };
+  const Color dim(0, 0, 0, 0.5f);
+  const std::vector<Case> cases = {
+      {"a dim, a picture, a label",
+       [&] {
+         quad(0, 0, 64, 32, dim, kWhiteTexture, false);
+         quad(0, 32, 16, 48, colors::white, picture, false);
+         quad(16, 32, 48, 40, colors::white, font, true);
+       },
+       64 * 32, 16 * 16, 32 * 8},
+      {"overlapping labels count each layer",
+       [&] {
+         for (int i = 0; i < 3; ++i) quad(0, 0, 10, 10, colors::white, font, true);
+       },
+       0, 0, 3 * 100},
+      {"glyphs drawn in the pictures' calls still count as glyphs",
+       [&] {
+         for (int i = 0; i < 10; ++i) {
+           quad(0, 0, 8, 8, colors::white, picture, false);
+           quad(0, 0, 4, 4, colors::white, font, true);
+         }
+       },
+       0, 10 * 64, 10 * 16},
+      {"nothing under an opaque cover",
+       [&] {
+         quad(0, 0, 20, 20, colors::white, font, true);
+         quad(0, 0, 64, 64, colors::white, kWhiteTexture, false);
+         quad(0, 0, 8, 4, colors::white, picture, false);
+       },
+       64 * 64, 8 * 4, 0},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.clear();
+    c.build();
+    frame();
+    EXPECT_EQ(renderer().stats().uiPlainPixels, c.plain);
+    EXPECT_EQ(renderer().stats().uiPicturePixels, c.pictures);
+    EXPECT_EQ(renderer().stats().uiGlyphPixels, c.glyphs);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(picture);
+  renderer().destroy(font);
+}
+
+// A large picture that is mostly clear (a crate's front round empty shelves) draws only the
+// parts that hold its ink, and looks the same as when drawn whole.
+TEST_F(GlScene, AMostlyClearLargePictureDrawsOnlyItsInk) {
+  orthoCamera(colors::blue);
+  constexpr int kSide = 320;  // above the atlas's largest: a texture of its own
+  std::vector<uint8_t> pixels(kSide * kSide * 4, 0);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool bar = y < 40 || (y >= 150 && y < 170) || x >= 280;
+      uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kSide + x) * 4;
+      if (bar) {
+        p[0] = static_cast<uint8_t>(x * 255 / kSide);
+        p[1] = static_cast<uint8_t>(y * 255 / kSide);
+        p[2] = 40;
+        p[3] = static_cast<uint8_t>(128 + (x + y) % 128);
+      }
+    }
+  const TextureId picture = renderer().createRgba(kSide, kSide, pixels.data());
+  UiDrawList ui;
+  // Corners: bottom-left, bottom-right, top-right, top-left (v = 0 at the top row).
+  const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  auto place = [&](const glm::vec2(&at)[4], bool asQuad) {
+    ui.clear();
+    UiVertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {at[i], uv[i], Color(1, 1, 1, 0.9f)};
+    if (asQuad) {
+      ui.addQuad(v[0], v[1], v[2], v[3], picture);
+    } else {
+      // The same two triangles, wound from another corner: drawn whole.
+      for (const UiVertex& x : v) ui.addVertex(x);
+      ui.addTriangle(1, 2, 3, picture);
+      ui.addTriangle(3, 0, 1, picture);
+    }
+  };
+  struct Case {
+    const char* what;
+    glm::vec2 at[4];
+  };
+  const std::vector<Case> cases = {
+      {"shrunk to the view", {{0, 0}, {64, 0}, {64, 64}, {0, 64}}},
+      {"moved by a fraction and stretched", {{3.25f, -1.5f}, {61.5f, -1.5f}, {61.5f, 70.f}, {3.25f, 70.f}}},
+      {"turned", {{32, -8}, {72, 32}, {32, 72}, {-8, 32}}},
+  };
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(c.at, false);
+    const Image whole = frame();
+    const int64_t wholePixels = renderer().stats().uiPicturePixels;
+    place(c.at, true);
+    const Image trimmed = frame();
+    EXPECT_LT(renderer().stats().uiPicturePixels, wholePixels * 3 / 4);
+    ASSERT_EQ(whole.rgba.size(), trimmed.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differ += std::abs(whole.rgba[i] - trimmed.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(picture);
+}
+
+// A dim under a large opaque picture (the level-complete screen's crate) is not drawn where
+// the picture paints over it, and the screen looks the same.
+TEST_F(GlScene, ADimIsNotDrawnUnderAnOpaquePictureOverIt) {
+  orthoCamera(colors::blue);
+  constexpr int kSide = 300;  // a texture of its own; opaque but for a clear rim 20 texels wide
+  std::vector<uint8_t> pixels(kSide * kSide * 4, 0);
+  for (int y = 20; y < kSide - 20; ++y)
+    for (int x = 20; x < kSide - 20; ++x) {
+      uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * kSide + x) * 4;
+      p[0] = static_cast<uint8_t>(x * 255 / kSide);
+      p[1] = static_cast<uint8_t>(y * 255 / kSide);
+      p[2] = 90;
+      p[3] = 255;
+    }
+  const TextureId crate = renderer().createRgba(kSide, kSide, pixels.data());
+  struct Case {
+    const char* what;
+    Color dim;
+    float crateAlpha;
+    bool turned, crateFirst;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"a dim under an opaque picture", Color(0, 0, 0, 0.6f), 1.f, false, false, true},
+      {"the picture faded", Color(0, 0, 0, 0.6f), 0.99f, false, false, false},
+      {"the picture turned", Color(0, 0, 0, 0.6f), 1.f, true, false, false},
+      {"the picture under the dim", Color(0, 0, 0, 0.6f), 1.f, false, true, false},
+      {"an opaque quad (it may be a cover)", Color(0, 0, 0, 1.f), 1.f, false, false, false},
+  };
+  UiDrawList ui;
+  renderer().setOverlay(&ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto build = [&](bool dimAsQuad) {
+      ui.clear();
+      auto dim = [&] {
+        const UiVertex v[4] = {
+            {{0, 0}, {0, 1}, c.dim}, {{64, 0}, {1, 1}, c.dim}, {{64, 64}, {1, 0}, c.dim}, {{0, 64}, {0, 0}, c.dim}};
+        if (dimAsQuad) {
+          ui.addQuad(v[0], v[1], v[2], v[3], kWhiteTexture);
+        } else {  // the same rectangle wound from another corner: drawn whole
+          const auto first = static_cast<uint32_t>(ui.vertices.size());
+          for (const UiVertex& x : v) ui.addVertex(x);
+          ui.addTriangle(first + 1, first + 2, first + 3, kWhiteTexture);
+          ui.addTriangle(first + 3, first, first + 1, kWhiteTexture);
+        }
+      };
+      if (!c.crateFirst) dim();
+      const Color tint(1, 1, 1, c.crateAlpha);
+      const glm::vec2 upright[4] = {{4, 4}, {60, 4}, {60, 60}, {4, 60}},
+                      turned[4] = {{32, 2}, {62, 32}, {32, 62}, {2, 32}};
+      const glm::vec2* at = c.turned ? turned : upright;
+      ui.addQuad({at[0], {0, 1}, tint}, {at[1], {1, 1}, tint}, {at[2], {1, 0}, tint}, {at[3], {0, 0}, tint}, crate);
+      if (c.crateFirst) dim();
+    };
+    build(false);
+    const Image whole = frame();
+    const int64_t wholePixels = renderer().stats().uiPlainPixels;
+    build(true);
+    const Image drawn = frame();
+    if (c.cut)
+      EXPECT_LT(renderer().stats().uiPlainPixels, wholePixels - 40 * 40);  // the crate shows 56 of 64 pixels
+    else
+      EXPECT_EQ(renderer().stats().uiPlainPixels, wholePixels);
+    int differ = 0;
+    for (std::size_t i = 0; i < whole.rgba.size() && i < drawn.rgba.size(); ++i)
+      differ += std::abs(whole.rgba[i] - drawn.rgba[i]) > 1;
+    EXPECT_EQ(differ, 0);
+  }
+  renderer().setOverlay(nullptr);
+  renderer().destroy(crate);
 }
 
 // The interface's pictures of a screen (a shop page of 256-texel icons and their badges) share

@@ -23,6 +23,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/picture_trim.h"
 #include "platform/render/render_world.h"
 #include "platform/render/screen.h"
 #include "platform/render/view_cover.h"
@@ -225,6 +226,19 @@ struct Renderer::Impl {
   bool ok = false;
   std::string error;
   const UiDrawList* overlay = nullptr;
+  // What the frame draws of it: the overlay itself, or `trimmedOverlay` when it holds mostly
+  // clear pictures, drawn as the rectangles that hold their ink.
+  const UiDrawList* frameOverlay = nullptr;
+  UiDrawList trimmedOverlay;
+  std::vector<PictureTrim> trims;  // by the id of a picture with a texture of its own
+  // Screen rectangles, whole pixels, that an opaque picture of batch `batch` paints over.
+  struct Hole {
+    glm::vec2 lo, hi;
+    uint32_t batch;
+  };
+  static constexpr std::size_t kMostHoles = 8;
+  static constexpr float kLeastHole = 16.f;  // pixels a side
+  std::vector<Hole> holes;
   FrameStats stats;
 
   gl::Programs programs;
@@ -298,11 +312,19 @@ struct Renderer::Impl {
   const Camera* backdropOf(const Camera& camera) const;
   bool backdropGoesFirst(const Camera& behind, const glm::mat4& behindViewProj) const;
   void drawBatches(const Camera& camera, const glm::mat4& viewProj, Backdrop backdrop);
+  bool trimmable(const UiBatch& b) const;
+  bool holdsOpaque(const UiBatch& b) const;
+  bool uniformPicture(const UiBatch& b) const;
+  bool trimQuad(const UiDrawList& list, const uint32_t* t, const PictureTrim& trim);
+  void findHoles(const UiDrawList& list);
+  bool cutHole(const UiDrawList& list, const uint32_t* t, uint32_t batch);
+  const UiDrawList* trimOverlay(const UiDrawList& list);
   void findCover();
   bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
   bool holdsGlyphs(const UiDraw& draw) const;
+  void countPixels(const UiDraw& draw);
   void finishFrame();
   void uploadInstances();
 };
@@ -344,6 +366,7 @@ void Renderer::Impl::init() {
   shadows.reserve(64);
   backdrops.reserve(8);
   batches.reserve(256);
+  holes.reserve(kMostHoles);
   instanceData.reserve(1024 * 29);
   detail::listenForReleasedMeshes(true);
   listWarmups();
@@ -369,7 +392,10 @@ gl::DrawState Renderer::Impl::batchState(ItemKind kind, ShaderKind shader, bool 
 // How an overlay draw with this key draws.
 gl::DrawState Renderer::Impl::overlayState(uint32_t key, bool withGlyphs) const {
   gl::DrawState s;
-  s.program = key == kPlainKey ? programs.uiPlain.id : withGlyphs ? programs.uiGlyphs.id : programs.ui.id;
+  s.program = key == kPlainKey ? programs.uiPlain.id
+              : withGlyphs     ? programs.uiGlyphs.id
+              : (key & 1u)     ? programs.uiAlpha.id
+                               : programs.ui.id;
   s.vertices = gl::VertexKind::Ui;
   s.texture = key == kPlainKey ? gl::TextureKind::None : (key & 1u) ? gl::TextureKind::Alpha : gl::TextureKind::Rgba;
   s.blend = true;
@@ -769,11 +795,180 @@ bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
   return !atlas->live(entry) || atlas->opaque(entry);  // unknown ids draw white
 }
 
+namespace {
+
+// Triangles (a, b, c) and (a, c, d) of one colour over a rectangle of the picture, mapped
+// affinely: screen position p = a + mu * (u - a.u) + mv * (v - a.v).
+struct QuadMap {
+  const UiVertex* a = nullptr;
+  glm::vec2 lo{0.f}, hi{0.f};  // texture coordinates
+  glm::vec2 mu{0.f}, mv{0.f};
+  glm::vec2 at(glm::vec2 uv) const { return a->position + mu * (uv.x - a->uv.x) + mv * (uv.y - a->uv.y); }
+};
+
+bool mapQuad(const UiDrawList& list, const uint32_t* t, QuadMap& m) {
+  if (t[3] != t[0] || t[4] != t[2]) return false;
+  for (int i = 0; i < 6; ++i)
+    if (t[i] >= list.vertices.size()) return false;
+  const UiVertex &a = list.vertices[t[0]], &b = list.vertices[t[1]], &c = list.vertices[t[2]], &d = list.vertices[t[5]];
+  if (a.color != b.color || a.color != c.color || a.color != d.color) return false;
+  m.a = &a;
+  m.lo = glm::min(glm::min(a.uv, b.uv), glm::min(c.uv, d.uv));
+  m.hi = glm::max(glm::max(a.uv, b.uv), glm::max(c.uv, d.uv));
+  if (m.lo.x < 0.f || m.lo.y < 0.f || m.hi.x > 1.f || m.hi.y > 1.f || !(m.lo.x < m.hi.x) || !(m.lo.y < m.hi.y))
+    return false;
+  for (const UiVertex* v : {&a, &b, &c, &d})
+    if ((v->uv.x != m.lo.x && v->uv.x != m.hi.x) || (v->uv.y != m.lo.y && v->uv.y != m.hi.y)) return false;
+  const glm::vec2 du1 = b.uv - a.uv, du2 = c.uv - a.uv;
+  const float det = du1.x * du2.y - du1.y * du2.x;
+  if (std::abs(det) < 1e-12f) return false;
+  const glm::vec2 dp1 = b.position - a.position, dp2 = c.position - a.position;
+  m.mu = (dp1 * du2.y - dp2 * du1.y) / det;
+  m.mv = (dp2 * du1.x - dp1 * du2.x) / det;
+  const glm::vec2 offD = m.at(d.uv) - d.position;
+  return std::abs(offD.x) <= 0.01f && std::abs(offD.y) <= 0.01f;  // else not a parallelogram
+}
+
+void pushQuad(UiDrawList& out, const glm::vec2 (&p)[4], const glm::vec2 (&uv)[4], glm::vec4 color) {
+  const auto first = static_cast<uint32_t>(out.vertices.size());
+  for (int i = 0; i < 4; ++i) out.vertices.push_back(UiVertex{p[i], uv[i], color});
+  for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(first + k);
+}
+
+}  // namespace
+
+bool Renderer::Impl::trimmable(const UiBatch& b) const {
+  return !b.alphaOnlyTexture && !(b.texture & kAtlasBit) && b.texture < trims.size() && trims[b.texture].trimmed;
+}
+
+bool Renderer::Impl::holdsOpaque(const UiBatch& b) const {
+  if (b.alphaOnlyTexture || (b.texture & kAtlasBit) || b.texture >= trims.size()) return false;
+  const glm::vec4& o = trims[b.texture].opaque;
+  return o.x < o.z && o.y < o.w;
+}
+
+// Drawn as the parts of the rectangle the picture's ink lies in.
+bool Renderer::Impl::trimQuad(const UiDrawList& list, const uint32_t* t, const PictureTrim& trim) {
+  QuadMap m;
+  if (!mapQuad(list, t, m)) return false;
+  for (const glm::vec4& r : trim.rects) {
+    const glm::vec2 r0 = glm::max(glm::vec2(r.x, r.y), m.lo), r1 = glm::min(glm::vec2(r.z, r.w), m.hi);
+    if (!(r0.x < r1.x) || !(r0.y < r1.y)) continue;
+    const glm::vec2 uv[4] = {r0, {r1.x, r0.y}, r1, {r0.x, r1.y}};
+    const glm::vec2 p[4] = {m.at(uv[0]), m.at(uv[1]), m.at(uv[2]), m.at(uv[3])};
+    pushQuad(trimmedOverlay, p, uv, m.a->color);
+  }
+  return true;
+}
+
+// Whole pixels that opaque pictures, upright and not see-through, paint over whatever lies
+// under them.
+void Renderer::Impl::findHoles(const UiDrawList& list) {
+  holes.clear();
+  const auto indexCount = static_cast<uint32_t>(list.indices.size());
+  for (uint32_t i = 0; i < list.batches.size() && holes.size() < kMostHoles; ++i) {
+    const UiBatch& b = list.batches[i];
+    if (!holdsOpaque(b)) continue;
+    const glm::vec4& o = trims[b.texture].opaque;
+    const uint32_t end = std::min(b.firstIndex + b.indexCount, indexCount);
+    for (uint32_t k = b.firstIndex; k + 6 <= end && holes.size() < kMostHoles; k += 6) {
+      QuadMap m;
+      if (!mapQuad(list, list.indices.data() + k, m) || m.a->color.a < 1.f) continue;
+      if (std::abs(m.mu.y) > 1e-4f * std::abs(m.mu.x) || std::abs(m.mv.x) > 1e-4f * std::abs(m.mv.y)) continue;
+      const glm::vec2 r0 = glm::max(glm::vec2(o.x, o.y), m.lo), r1 = glm::min(glm::vec2(o.z, o.w), m.hi);
+      if (!(r0.x < r1.x) || !(r0.y < r1.y)) continue;
+      const glm::vec2 p0 = m.at(r0), p1 = m.at(r1);
+      const glm::vec2 lo = glm::ceil(glm::min(p0, p1)), hi = glm::floor(glm::max(p0, p1));
+      if (hi.x - lo.x >= kLeastHole && hi.y - lo.y >= kLeastHole) holes.push_back({lo, hi, i});
+    }
+  }
+}
+
+// A see-through quad of one colour (a dim) under a hole is drawn round it.
+bool Renderer::Impl::cutHole(const UiDrawList& list, const uint32_t* t, uint32_t batch) {
+  if (t[3] != t[0] || t[4] != t[2]) return false;
+  for (int i = 0; i < 6; ++i)
+    if (t[i] >= list.vertices.size()) return false;
+  const UiVertex* v[4] = {&list.vertices[t[0]], &list.vertices[t[1]], &list.vertices[t[2]], &list.vertices[t[5]]};
+  const glm::vec4 color = v[0]->color;
+  if (color.a >= 1.f) return false;  // an opaque one may be a cover
+  glm::vec2 lo(1e30f), hi(-1e30f), uv(0.f);
+  for (const UiVertex* x : v) {
+    if (x->color != color) return false;
+    lo = glm::min(lo, x->position);
+    hi = glm::max(hi, x->position);
+    uv += x->uv * 0.25f;
+  }
+  for (const UiVertex* x : v)
+    if ((x->position.x != lo.x && x->position.x != hi.x) || (x->position.y != lo.y && x->position.y != hi.y))
+      return false;
+  if (v[0]->position == v[1]->position || v[0]->position == v[2]->position || v[1]->position == v[2]->position)
+    return false;
+  for (const Hole& h : holes) {
+    if (h.batch <= batch) continue;
+    const glm::vec2 h0 = glm::max(h.lo, lo), h1 = glm::min(h.hi, hi);
+    if (h1.x - h0.x < kLeastHole || h1.y - h0.y < kLeastHole) continue;
+    // Below, above, left and right of the hole; the picture is alike everywhere, so every
+    // corner reads it at the quad's middle.
+    const glm::vec2 bands[4][2] = {
+        {lo, {hi.x, h0.y}}, {{lo.x, h1.y}, hi}, {{lo.x, h0.y}, {h0.x, h1.y}}, {{h1.x, h0.y}, {hi.x, h1.y}}};
+    const glm::vec2 uvs[4] = {uv, uv, uv, uv};
+    for (const auto& band : bands) {
+      if (!(band[0].x < band[1].x) || !(band[0].y < band[1].y)) continue;
+      const glm::vec2 p[4] = {band[0], {band[1].x, band[0].y}, band[1], {band[0].x, band[1].y}};
+      pushQuad(trimmedOverlay, p, uvs, color);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Renderer::Impl::uniformPicture(const UiBatch& b) const {
+  if (b.alphaOnlyTexture) return false;
+  if (b.texture == kWhiteTexture) return true;
+  if (!(b.texture & kAtlasBit)) return false;
+  const int entry = static_cast<int>(b.texture & ~kAtlasBit);
+  return !atlas->live(entry) || atlas->uniform(entry);  // unknown ids draw white
+}
+
+const UiDrawList* Renderer::Impl::trimOverlay(const UiDrawList& list) {
+  if (std::none_of(list.batches.begin(), list.batches.end(),
+                   [&](const UiBatch& b) { return trimmable(b) || holdsOpaque(b); }))
+    return &list;
+  findHoles(list);
+  // Batches stay one for one with the overlay's; only a trimmed picture's or a dim's triangles change.
+  UiDrawList& out = trimmedOverlay;
+  out.vertices.assign(list.vertices.begin(), list.vertices.end());
+  out.indices.clear();
+  out.batches.clear();
+  const auto indexCount = static_cast<uint32_t>(list.indices.size());
+  for (uint32_t i = 0; i < list.batches.size(); ++i) {
+    const UiBatch& b = list.batches[i];
+    UiBatch kept = b;
+    kept.firstIndex = static_cast<uint32_t>(out.indices.size());
+    const uint32_t end = std::min(b.firstIndex + b.indexCount, indexCount);
+    const bool trim = trimmable(b), cut = !holes.empty() && uniformPicture(b);
+    for (uint32_t k = b.firstIndex; k < end;) {
+      if (k + 6 <= end && ((trim && trimQuad(list, list.indices.data() + k, trims[b.texture])) ||
+                           (cut && cutHole(list, list.indices.data() + k, i)))) {
+        k += 6;
+        continue;
+      }
+      const uint32_t next = std::min(k + 3, end);
+      out.indices.insert(out.indices.end(), list.indices.begin() + k, list.indices.begin() + next);
+      k = next;
+    }
+    kept.indexCount = static_cast<uint32_t>(out.indices.size()) - kept.firstIndex;
+    out.batches.push_back(kept);
+  }
+  return &out;
+}
+
 void Renderer::Impl::findCover() {
   overlayCovers = false;
   coverFrom = 0;
-  if (!overlay) return;
-  const UiDrawList& list = *overlay;
+  if (!frameOverlay) return;
+  const UiDrawList& list = *frameOverlay;
   const auto w = static_cast<float>(target.width), h = static_cast<float>(target.height);
   // The last cover wins: look from the top of the canvas order down.
   for (auto b = list.batches.rbegin(); b != list.batches.rend(); ++b) {
@@ -791,8 +986,8 @@ void Renderer::Impl::findCover() {
 }
 
 void Renderer::Impl::drawOverlay() {
-  if (!overlay || overlay->batches.empty() || overlay->vertices.empty()) return;
-  const UiDrawList& list = *overlay;
+  if (!frameOverlay || frameOverlay->batches.empty() || frameOverlay->vertices.empty()) return;
+  const UiDrawList& list = *frameOverlay;
   // Pictures in the atlas: their texture coordinates move into the page, and batches of one
   // page share draw calls where the canvas order allows.
   uiVertices.assign(list.vertices.begin(), list.vertices.end());
@@ -855,9 +1050,11 @@ void Renderer::Impl::drawOverlay() {
   const float sy = 2.f / static_cast<float>(std::max(target.height, 1));
   state.useProgram(programs.uiPlain.id);
   glUniform2f(programs.uiPlain.scale, sx, sy);
-  state.useProgram(programs.ui.id);
-  glUniform2f(programs.ui.scale, sx, sy);
-  glUniform1i(programs.ui.texture, 0);
+  for (const gl::UiProgram* p : {&programs.ui, &programs.uiAlpha}) {
+    state.useProgram(p->id);
+    glUniform2f(p->scale, sx, sy);
+    glUniform1i(p->texture, 0);
+  }
   if (joinGlyphs) {
     state.useProgram(programs.uiGlyphs.id);
     glUniform2f(programs.uiGlyphs.scale, sx, sy);
@@ -873,7 +1070,7 @@ void Renderer::Impl::drawOverlay() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  int alphaOnly[2] = {-1, -1};  // per textured program
+  int alphaOnly = -1;  // of the program that reads glyphs beside pictures
   for (const UiDraw& draw : uiOrder.draws()) {
     // Only calls that hold glyphs pay for the second texture.
     const int withGlyphs = joinGlyphs && draw.key != kPlainKey && holdsGlyphs(draw) ? 1 : 0;
@@ -881,19 +1078,40 @@ void Renderer::Impl::drawOverlay() {
     drawingWith(drawn);
     state.useProgram(drawn.program);
     if (draw.key != kPlainKey) {
-      const gl::UiProgram& program = withGlyphs ? programs.uiGlyphs : programs.ui;
       glBindTexture(GL_TEXTURE_2D, draw.key / 2u);
-      if (alphaOnly[withGlyphs] != static_cast<int>(draw.key & 1u)) {
-        alphaOnly[withGlyphs] = static_cast<int>(draw.key & 1u);
-        glUniform1i(program.alphaOnly, alphaOnly[withGlyphs]);
+      if (withGlyphs && alphaOnly != static_cast<int>(draw.key & 1u)) {
+        alphaOnly = static_cast<int>(draw.key & 1u);
+        glUniform1i(programs.uiGlyphs.alphaOnly, alphaOnly);
       }
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(uint32_t)));
+    countPixels(draw);
     ++stats.drawCalls;
     stats.triangles += draw.indexCount / 3;
     ++stats.uiBatches;
   }
+}
+
+void Renderer::Impl::countPixels(const UiDraw& draw) {
+  const std::vector<uint32_t>& indices = uiOrder.indices();
+  const bool plain = draw.key == kPlainKey, font = (draw.key & 1u) != 0;
+  float plainArea = 0.f, pictureArea = 0.f, glyphArea = 0.f;
+  for (uint32_t k = draw.firstIndex; k + 2 < draw.firstIndex + draw.indexCount && k + 2 < indices.size(); k += 3) {
+    const uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+    if (std::max({i0, i1, i2}) >= uiVertices.size()) continue;
+    const glm::vec2 a = uiVertices[i0].position, e1 = uiVertices[i1].position - a, e2 = uiVertices[i2].position - a;
+    const float area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+    if (plain)
+      plainArea += area;
+    else if (font || uiVertices[i0].uv.x >= kGlyphU * 0.5f)
+      glyphArea += area;
+    else
+      pictureArea += area;
+  }
+  stats.uiPlainPixels += std::lround(plainArea);
+  stats.uiPicturePixels += std::lround(pictureArea);
+  stats.uiGlyphPixels += std::lround(glyphArea);
 }
 
 bool Renderer::Impl::holdsGlyphs(const UiDraw& draw) const {
@@ -1039,6 +1257,7 @@ void Renderer::render() {
   d.warmUpNext();
 
   d.cameras.clear();
+  d.frameOverlay = d.overlay ? d.trimOverlay(*d.overlay) : nullptr;
   d.findCover();
   // Under a full cover the cameras would draw only what the cover paints over.
   if (!d.overlayCovers)
@@ -1107,7 +1326,11 @@ TextureId Renderer::createRgba(int width, int height, const uint8_t* pixels) {
   if (!impl_->textures) return kWhiteTexture;
   const int entry = impl_->atlas->add(width, height, pixels);
   if (entry >= 0) return kAtlasBit | static_cast<TextureId>(entry);
-  return impl_->textures->create(width, height, pixels, false);
+  const TextureId id = impl_->textures->create(width, height, pixels, false);
+  std::vector<PictureTrim>& trims = impl_->trims;
+  if (trims.size() <= id) trims.resize(id + 1);
+  trims[id] = PictureTrim::of(width, height, pixels);
+  return id;
 }
 TextureId Renderer::createAlpha(int width, int height, const uint8_t* pixels) {
   return impl_->textures ? impl_->textures->create(width, height, pixels, true) : kWhiteTexture;
@@ -1124,6 +1347,7 @@ void Renderer::destroy(TextureId id) {
     impl_->atlas->remove(static_cast<int>(id & ~kAtlasBit));
   else
     impl_->textures->destroy(id);
+  if (!(id & kAtlasBit) && id < impl_->trims.size()) impl_->trims[id] = {};
 }
 glm::ivec2 Renderer::size(TextureId id) const {
   if (!impl_->textures) return glm::ivec2(0);

@@ -39,6 +39,12 @@ struct FrameStats {
   int culled = 0;        // renderers outside their camera's view
   int occluded = 0;      // renderers hidden behind an occluder cylinder
   int uiBatches = 0;     // draw calls of the overlay
+  // Window pixels the overlay's triangles cover, by what each fragment reads (overlaps counted
+  // each time): a plain colour, a picture's texels, a glyph's coverage. A software rasteriser
+  // pays about three times a plain fragment for a textured one.
+  int64_t uiPlainPixels = 0;
+  int64_t uiPicturePixels = 0;
+  int64_t uiGlyphPixels = 0;
   // State combinations drawn with for the first time in this renderer: a driver may build a
   // program variant for each inside the draw. The warm-up of the first frames makes them 0 after.
   int newStates = 0;

@@ -100,29 +100,34 @@ void main() {
 }
 )";
 
+// Pictures multiply their texels by the vertex colour; ALPHA reads a font's coverage instead.
 // With GLYPHS, glyphs of the frame's font come with u moved past 2 and read the font on a unit
 // of its own, so text and the pictures around it share draw calls; a triangle is all glyph or
-// all picture. A software rasteriser runs both sides of the branch, so only calls that need it
-// use that variant.
+// all picture. A software rasteriser runs both sides of every branch, even one on a uniform, so
+// each kind of call has a program of its own and only calls that need it pay for the glyphs'.
 const char* kUiFragment = R"(
 precision mediump float;
 in highp vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uAlphaOnly;
 #ifdef GLYPHS
 uniform sampler2D uFont;
+uniform int uAlphaOnly;
 #endif
 out vec4 fragColor;
 void main() {
-#ifdef GLYPHS
+#if defined(GLYPHS)
   if (vUv.x >= 2.0) {
     fragColor = vec4(vColor.rgb, vColor.a * textureLod(uFont, vUv - vec2(4.0, 0.0), 0.0).r);
     return;
   }
-#endif
   vec4 t = texture(uTexture, vUv);
   fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#elif defined(ALPHA)
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#else
+  fragColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
@@ -204,8 +209,9 @@ bool buildPrograms(Programs& out, std::string& error) {
   b.camRight = glGetUniformLocation(b.id, "uCamRight");
   b.camUp = glGetUniformLocation(b.id, "uCamUp");
   b.round = glGetUniformLocation(b.id, "uRound");
-  for (UiProgram* u : {&out.ui, &out.uiGlyphs}) {
-    u->id = link(u == &out.uiGlyphs ? "#define GLYPHS\n" : "", kUiVertex, kUiFragment, error);
+  for (UiProgram* u : {&out.ui, &out.uiAlpha, &out.uiGlyphs}) {
+    const char* defines = u == &out.uiGlyphs ? "#define GLYPHS\n" : u == &out.uiAlpha ? "#define ALPHA\n" : "";
+    u->id = link(defines, kUiVertex, kUiFragment, error);
     if (!u->id) return false;
     u->scale = glGetUniformLocation(u->id, "uScale");
     u->texture = glGetUniformLocation(u->id, "uTexture");
@@ -229,8 +235,8 @@ bool buildPrograms(Programs& out, std::string& error) {
 }
 
 void destroyPrograms(Programs& programs) {
-  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id, programs.uiGlyphs.id,
-                    programs.uiPlain.id})
+  for (GLuint id : {programs.lit.id, programs.unlit.id, programs.billboard.id, programs.ui.id, programs.uiAlpha.id,
+                    programs.uiGlyphs.id, programs.uiPlain.id})
     if (id) glDeleteProgram(id);
   programs = {};
 }

@@ -39,8 +39,9 @@ struct Programs {
   MeshProgram lit;
   MeshProgram unlit;
   BillboardProgram billboard;
-  UiProgram ui;
-  UiProgram uiGlyphs;  // also reads the frame's font on unit 1 (u past 2)
+  UiProgram ui;        // pictures
+  UiProgram uiAlpha;   // a font's coverage
+  UiProgram uiGlyphs;  // pictures or coverage (alphaOnly), and the frame's font on unit 1 (u past 2)
   UiProgram uiPlain;   // vertex colour only
 };
 
