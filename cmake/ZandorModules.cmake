@@ -70,14 +70,32 @@ function(zandor_test name)
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   zandor_test_build_flags(test_${name})
   target_precompile_headers(test_${name} REUSE_FROM zandor_test_pch)
-  set(sanitizer)
+  zandor_discover_tests(test_${name} ${name})
+endfunction()
+
+# zandor_discover_tests(<target> <data folder name>): registers the GoogleTest program's tests with
+# CTest, each run with the asset folder and a data folder of its own under the build tree.
+function(zandor_discover_tests target data_name)
+  # Properties given to gtest_discover_tests reach CTest as one flattened list, so a value that
+  # is itself a list (two environment entries) would keep only its first entry. A CTest script of
+  # our own sets them on the discovered tests instead, after the discovery's script has run.
+  set(environment "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${data_name}")
+  set(modification)
   if(ZANDOR_SANITIZE)
     # The leak checker can take a heap block that lands at a page offset of 16 for an old glibc's
     # thread-local header, and its tracer then crashes after the test has passed (GL drivers
     # keep dynamic thread-locals): leave __tls_get_addr alone.
-    set(sanitizer ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:intercept_tls_get_addr=0")
+    set(modification "ASAN_OPTIONS=set:intercept_tls_get_addr=0")
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ${sanitizer} ENVIRONMENT
-    "ZANDOR_ASSET_DIR=${PROJECT_SOURCE_DIR}/assets;ZANDOR_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(CONFIGURE OUTPUT "${script}" @ONLY CONTENT [[
+if(@target@_TESTS)
+  set_tests_properties(${@target@_TESTS} PROPERTIES ENVIRONMENT "@environment@")
+  if(NOT "@modification@" STREQUAL "")
+    set_tests_properties(${@target@_TESTS} PROPERTIES ENVIRONMENT_MODIFICATION "@modification@")
+  endif()
+endif()
+]])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
