@@ -25,15 +25,23 @@ bool shown(Kelu::SceneID id) {
   return s && s->gameObject().activeInHierarchy();
 }
 
+// No screen request is under way or waiting: every popup has flown in or out.
+bool settled() {
+  const Kelu::SceneManager* m = Kelu::SceneManager::Exists() ? Kelu::SceneManager::Instance() : nullptr;
+  return m && !m->CurrentAction() && m->QueuedCount() == 0;
+}
+
 }  // namespace
 
 int PageStatusApp::Describe(char* out, int size) {
   const Kelu::Gameplay* g = Kelu::Gameplay::Instance();
   const Kelu::Profile* p = Kelu::Profile::Exists() ? Kelu::Profile::Instance() : nullptr;
   return std::snprintf(out, static_cast<std::size_t>(size),
-                       "{\"state\":\"%s\",\"home\":%s,\"exit\":%s,\"level\":%d,\"score\":%d,\"best\":%d}", stateName(g),
-                       shown(Kelu::SceneID::Home) ? "true" : "false", shown(Kelu::SceneID::Exit) ? "true" : "false",
-                       p ? p->Level() : 0, g ? g->Score() : 0, p ? p->BestScore() : 0);
+                       "{\"state\":\"%s\",\"home\":%s,\"exit\":%s,\"settings\":%s,\"settled\":%s,\"level\":%d,"
+                       "\"score\":%d,\"best\":%d}",
+                       stateName(g), shown(Kelu::SceneID::Home) ? "true" : "false",
+                       shown(Kelu::SceneID::Exit) ? "true" : "false", shown(Kelu::SceneID::Settings) ? "true" : "false",
+                       settled() ? "true" : "false", p ? p->Level() : 0, g ? g->Score() : 0, p ? p->BestScore() : 0);
 }
 
 void PageStatusApp::afterFrame(eng::Runtime& runtime) {

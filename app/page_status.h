@@ -1,6 +1,7 @@
 #pragma once
 // What a web page (and its browser tests) may read of the running game: the screen on top, the
-// level, the score of the level being played, whether the exit popup is open. The app it wraps
+// level, the score of the level being played, whether the exit or settings popup is open, and
+// whether every screen has finished flying in or out (so a tap lands on what is shown). The app it wraps
 // runs unchanged; after each frame the status is put together in a fixed buffer and handed on
 // only when it changed.
 #include <array>
@@ -23,7 +24,8 @@ class PageStatusApp : public eng::App {
   bool hasGoal() const override { return game_.hasGoal(); }
   void stop(eng::Runtime& runtime) override { game_.stop(runtime); }
 
-  // The status as JSON: {"state":"play","home":false,"exit":false,"level":3,"score":120,"best":400}.
+  // The status as JSON: {"state":"play","home":false,"exit":false,"settings":false,"settled":true,
+  // "level":3,"score":120,"best":400}.
   static int Describe(char* out, int size);
 
  private:

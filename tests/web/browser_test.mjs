@@ -24,6 +24,8 @@ page.on('pageerror', (e) => errors.push(e.message));
 const status = () => page.evaluate(() => (window.Module && Module.zandorStatus) || {});
 const until = (test, ms = 20000) => page.waitForFunction(test, null, { timeout: ms, polling: 50 }).then(() => true, () => false);
 const homeShown = () => until(() => window.Module && Module.zandorStatus && Module.zandorStatus.home && !Module.zandorStatus.exit);
+// Every screen has flown in or out, so a tap meets what is shown (a slow machine takes longer).
+const settled = () => until(() => Module.zandorStatus && Module.zandorStatus.settled);
 // Copies to IndexedDB run after the page's writes; a check waits until none is under way.
 const storeSettled = () => until(() => Module.zandorStore && Module.zandorStore.done > 0 && !Module.zandorStore.busy && !Module.zandorStore.again);
 const dataFiles = () => page.evaluate(() => {
@@ -87,6 +89,7 @@ async function touch(type, x, y) {
 try {
   await page.goto(site.url);
   check(await homeShown(), 'the home screen comes up');
+  await settled();
   await page.waitForTimeout(500);  // the home screen's own fly-ins settle
   const home = await colours(await page.screenshot());
   check(home.distinct > 1000 && home.darkShare < 0.2,
@@ -94,11 +97,11 @@ try {
 
   // Vibration off in the settings popup: a preferences write.
   await page.touchscreen.tap(485, 413);
-  await page.waitForTimeout(1200);
+  check(await until(() => Module.zandorStatus.settings && Module.zandorStatus.settled), 'the settings popup opens');
   await page.touchscreen.tap(375, 485);
   check(await until(() => Module.FS.analyzePath('/data/prefs.json').exists), 'switching vibration off writes the preferences');
   await page.touchscreen.tap(475, 225);
-  check(await homeShown(), 'the settings popup closes');
+  check(await until(() => !Module.zandorStatus.settings && Module.zandorStatus.settled), 'the settings popup closes');
   await page.waitForTimeout(800);
 
   await page.touchscreen.tap(270, 600);
