@@ -18,6 +18,12 @@ namespace {
 
 MaterialPtr unlit(Color c) { return Material::create(ShaderKind::Unlit, c); }
 
+// An axis-aligned quad of the whole texture, in target pixels from lo to hi.
+void addRect(UiDrawList& ui, glm::vec2 lo, glm::vec2 hi, Color c, TextureId t, bool alphaOnly) {
+  ui.addQuad({{lo.x, lo.y}, {0, 1}, c}, {{hi.x, lo.y}, {1, 1}, c}, {{hi.x, hi.y}, {1, 0}, c}, {{lo.x, hi.y}, {0, 0}, c},
+             t, alphaOnly);
+}
+
 }  // namespace
 
 TEST_F(GlScene, ClearColourAndAnUnlitQuadInTheMiddle) {
@@ -236,18 +242,34 @@ TEST_F(GlScene, CamerasDrawInDepthOrderWithTheirMasksAndRects) {
   EXPECT_PIXEL(image, 44, 60, 14, 0, 241, 8);
 }
 
-TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
-  // The gradient backdrop's set-up, with a half-transparent quad over both the backdrop and an
-  // opaque one: drawn at the far plane between the opaque and the transparent queues, the
-  // backdrop must give the very picture it gives drawn first by its own camera.
+// The gradient backdrop's set-up: a main camera that clears only depth and leaves the backdrop's
+// layer to its own camera, an opaque quad, and a half-transparent one over both the quad and the
+// backdrop.
+class GlBackdrop : public GlScene {
+ protected:
+  Camera* mainCameraWithQuads() {
+    Camera* main = orthoCamera();
+    main->clearFlags = CameraClear::DepthOnly;
+    main->cullingMask = ~(1u << 9);
+    place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
+    MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
+    glass->setTransparent(true);
+    place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+    return main;
+  }
+  // Channels that differ by more than one step.
+  static int differing(const Image& a, const Image& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) n += std::abs(a.rgba[i] - b.rgba[i]) > 1;
+    return n;
+  }
+};
+
+TEST_F(GlBackdrop, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
+  // Drawn at the far plane between the opaque and the transparent queues, the backdrop must give
+  // the very picture it gives drawn first by its own camera.
   Camera* background = backdropCamera();
-  Camera* main = orthoCamera();
-  main->clearFlags = CameraClear::DepthOnly;
-  main->cullingMask = ~(1u << 9);
-  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
-  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
-  glass->setTransparent(true);
-  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+  Camera* main = mainCameraWithQuads();
 
   const Image first = frame();
   main->backdrop = background;
@@ -255,9 +277,7 @@ TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
   EXPECT_EQ(renderer().stats().cameras, 2);
   EXPECT_EQ(renderer().stats().drawCalls, 3);
   ASSERT_EQ(inside.rgba.size(), first.rgba.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < first.rgba.size(); ++i) differing += std::abs(first.rgba[i] - inside.rgba[i]) > 1;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differing(first, inside), 0);
   EXPECT_PIXEL(inside, 2, 1, 255, 0, 0, 8);        // the backdrop
   EXPECT_PIXEL(inside, 40, 32, 255, 255, 255, 1);  // the opaque quad over it
   EXPECT_PIXEL(inside, 24, 32, 255, 255, 127, 2);  // the glass over the opaque quad
@@ -270,16 +290,10 @@ TEST_F(GlScene, ABackdropDrawnInsideTheMainCameraLooksAsWhenItDrawsFirst) {
 
 // Drawn first, the backdrop needs no colour clear under it, but only when it paints every pixel;
 // the picture is the one it gives drawn by its own camera either way.
-TEST_F(GlScene, ABackdropThatPaintsEveryPixelGoesFirstWithNoColourClearUnderIt) {
+TEST_F(GlBackdrop, ABackdropThatPaintsEveryPixelGoesFirstWithNoColourClearUnderIt) {
   Object* backdrop = nullptr;
   Camera* background = backdropCamera(&backdrop);
-  Camera* main = orthoCamera();
-  main->clearFlags = CameraClear::DepthOnly;
-  main->cullingMask = ~(1u << 9);
-  place(meshes::quad({1.f, 1.f}).toMesh(), unlit(colors::white), {0, 0, 0});
-  MaterialPtr glass = unlit(Color(1, 1, 0, 0.5f));
-  glass->setTransparent(true);
-  place(meshes::quad({1.f, 1.f}).toMesh(), glass, {-0.5f, 0.f, -1.f});
+  Camera* main = mainCameraWithQuads();
   MaterialPtr untested = unlit(colors::green);
   untested->setDepthTest(false);
   Object* overAll = place(meshes::quad({0.25f, 0.25f}).toMesh(), untested, {0.5f, 0.5f, 5.f});
@@ -306,9 +320,7 @@ TEST_F(GlScene, ABackdropThatPaintsEveryPixelGoesFirstWithNoColourClearUnderIt) 
     EXPECT_EQ(renderer().stats().cameras, 2);
     EXPECT_EQ(renderer().stats().colourClears, c.colourClears);
     ASSERT_EQ(inside.rgba.size(), own.rgba.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < own.rgba.size(); ++i) differing += std::abs(own.rgba[i] - inside.rgba[i]) > 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differing(own, inside), 0);
   }
 }
 
@@ -361,8 +373,7 @@ TEST_F(GlScene, OverlayDrawsOverTheSceneBatchedPerTexture) {
 
   UiDrawList ui;
   auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
-    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
-               alphaOnly);
+    addRect(ui, {x0, y0}, {x1, y1}, c, t, alphaOnly);
   };
   quad(0, 0, 64, 16, Color(1, 1, 1, 0.5f), kWhiteTexture, false);  // half white over green
   quad(0, 16, 64, 32, Color(1, 1, 1, 1), font, true);              // coverage from the red channel
@@ -416,8 +427,7 @@ TEST_F(GlScene, OverlayPicturesShareAnAtlasAndKeepTheirEdgesAndOrder) {
 
   UiDrawList ui;
   auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
-    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
-               alphaOnly);
+    addRect(ui, {x0, y0}, {x1, y1}, c, t, alphaOnly);
   };
   for (int i = 0; i < 4; ++i) {
     const auto x = static_cast<float>(i * 16);
@@ -518,8 +528,7 @@ TEST_F(GlScene, OverlayPixelsAreCountedByWhatTheirFragmentsRead) {
   const TextureId font = renderer().createAlpha(1, 1, coverage);
   UiDrawList ui;
   auto quad = [&](float x0, float y0, float x1, float y1, Color c, TextureId t, bool alphaOnly) {
-    ui.addQuad({{x0, y0}, {0, 1}, c}, {{x1, y0}, {1, 1}, c}, {{x1, y1}, {1, 0}, c}, {{x0, y1}, {0, 0}, c}, t,
-               alphaOnly);
+    addRect(ui, {x0, y0}, {x1, y1}, c, t, alphaOnly);
   };
   struct Case {
     const char* what;
