@@ -80,15 +80,17 @@ constexpr float kGlyphU = 4.f;
 constexpr float kPlainFromShare = 1.f / 16.f;
 
 // Pixels the batch's triangles cover, overlaps counted each time.
+// The pixels of triangle (i0, i1, i2) of `vertices`; 0 for indices past them.
+float triangleArea(const std::vector<UiVertex>& vertices, uint32_t i0, uint32_t i1, uint32_t i2) {
+  if (std::max({i0, i1, i2}) >= vertices.size()) return 0.f;
+  const glm::vec2 a = vertices[i0].position, e1 = vertices[i1].position - a, e2 = vertices[i2].position - a;
+  return std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+}
+
 float coveredPixels(const UiDrawList& list, const UiBatch& b) {
   float area = 0.f;
-  for (uint32_t k = b.firstIndex; k + 2 < b.firstIndex + b.indexCount && k + 2 < list.indices.size(); k += 3) {
-    const uint32_t i0 = list.indices[k], i1 = list.indices[k + 1], i2 = list.indices[k + 2];
-    if (std::max({i0, i1, i2}) >= list.vertices.size()) continue;
-    const glm::vec2 a = list.vertices[i0].position, e1 = list.vertices[i1].position - a,
-                    e2 = list.vertices[i2].position - a;
-    area += std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
-  }
+  for (uint32_t k = b.firstIndex; k + 2 < b.firstIndex + b.indexCount && k + 2 < list.indices.size(); k += 3)
+    area += triangleArea(list.vertices, list.indices[k], list.indices[k + 1], list.indices[k + 2]);
   return area;
 }
 
@@ -320,6 +322,7 @@ struct Renderer::Impl {
   bool cutHole(const UiDrawList& list, const uint32_t* t, uint32_t batch);
   const UiDrawList* trimOverlay(const UiDrawList& list);
   void findCover();
+  bool atlasPictureIs(const UiBatch& b, bool uniform) const;
   bool opaqueTexture(const UiBatch& b) const;
   void drawOverlay();
   void joinGlyphsToPictures(const UiDrawList& list, GLuint font, bool plainToo);
@@ -787,13 +790,17 @@ void Renderer::Impl::drawCamera(const Camera& camera) {
   drawBatches(camera, viewProj, backdrop);
 }
 
-bool Renderer::Impl::opaqueTexture(const UiBatch& b) const {
+// Whether the batch's atlas picture is opaque (or uniform, with `uniform`): white and unknown ids
+// (which draw white) are both; glyphs and pictures of their own are not looked into.
+bool Renderer::Impl::atlasPictureIs(const UiBatch& b, bool uniform) const {
   if (b.alphaOnlyTexture) return false;
   if (b.texture == kWhiteTexture) return true;
-  if (!(b.texture & kAtlasBit)) return false;  // pictures of their own are not looked into
+  if (!(b.texture & kAtlasBit)) return false;
   const int entry = static_cast<int>(b.texture & ~kAtlasBit);
-  return !atlas->live(entry) || atlas->opaque(entry);  // unknown ids draw white
+  return !atlas->live(entry) || (uniform ? atlas->uniform(entry) : atlas->opaque(entry));
 }
+
+bool Renderer::Impl::opaqueTexture(const UiBatch& b) const { return atlasPictureIs(b, false); }
 
 namespace {
 
@@ -923,13 +930,7 @@ bool Renderer::Impl::cutHole(const UiDrawList& list, const uint32_t* t, uint32_t
   return false;
 }
 
-bool Renderer::Impl::uniformPicture(const UiBatch& b) const {
-  if (b.alphaOnlyTexture) return false;
-  if (b.texture == kWhiteTexture) return true;
-  if (!(b.texture & kAtlasBit)) return false;
-  const int entry = static_cast<int>(b.texture & ~kAtlasBit);
-  return !atlas->live(entry) || atlas->uniform(entry);  // unknown ids draw white
-}
+bool Renderer::Impl::uniformPicture(const UiBatch& b) const { return atlasPictureIs(b, true); }
 
 const UiDrawList* Renderer::Impl::trimOverlay(const UiDrawList& list) {
   if (std::none_of(list.batches.begin(), list.batches.end(),
@@ -1098,10 +1099,9 @@ void Renderer::Impl::countPixels(const UiDraw& draw) {
   const bool plain = draw.key == kPlainKey, font = (draw.key & 1u) != 0;
   float plainArea = 0.f, pictureArea = 0.f, glyphArea = 0.f;
   for (uint32_t k = draw.firstIndex; k + 2 < draw.firstIndex + draw.indexCount && k + 2 < indices.size(); k += 3) {
-    const uint32_t i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
-    if (std::max({i0, i1, i2}) >= uiVertices.size()) continue;
-    const glm::vec2 a = uiVertices[i0].position, e1 = uiVertices[i1].position - a, e2 = uiVertices[i2].position - a;
-    const float area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+    const uint32_t i0 = indices[k];
+    if (i0 >= uiVertices.size()) continue;
+    const float area = triangleArea(uiVertices, i0, indices[k + 1], indices[k + 2]);
     if (plain)
       plainArea += area;
     else if (font || uiVertices[i0].uv.x >= kGlyphU * 0.5f)
